@@ -1,0 +1,3 @@
+#include "shell/main_flow.h"
+
+int main() { return GameMain(); }
