@@ -22,6 +22,10 @@ extern plat::Surface* minimapSurface;       // 102 x 22
 extern plat::Surface* screenImageSurface;   // 320 x 200
 extern plat::Clipper* fieldClipper;
 extern plat::Clipper* panelClipper;
+// The clip lists of the two clippers: a region header followed by one
+// rectangle, allocated at start-up and freed at shutdown.
+extern plat::RegionHeader* clipLevelRgn;   // (0, 0, 960, 160)
+extern plat::RegionHeader* clipBottomRgn;  // (0, 0, 320, 40)
 
 // Shared records used by every Part that draws.
 extern plat::SurfaceDesc lockRecord;
@@ -49,6 +53,10 @@ void FillArea(plat::Surface* surface, int x1, int y1, int x2, int y2, int colour
 void ClearSurface(int number);
 void CopySurface(int number);
 void PresentFrame();
+// Shows what CopySurface(0) put into the back buffer: when double-buffered,
+// waits until the primary surface can flip, then flips. Single-buffered the
+// picture is already on screen and nothing happens.
+void FlipScreen();
 
 // Back to the state before start-up (for tests; releases nothing).
 void ResetDisplayState();

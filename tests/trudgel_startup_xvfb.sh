@@ -1,0 +1,50 @@
+#!/bin/bash
+# Starts the real game under Xvfb in scratch directories and checks what
+# start-up writes to error.log and the exit code, for the failures a player
+# meets first: no data at all, a forced buffer mode that cannot work, a
+# broken archive, a missing or broken sprite list.
+set -u
+game=$(readlink -f "$1")
+if ! command -v xvfb-run >/dev/null; then
+    echo "xvfb-run not installed; skipping"
+    exit 77
+fi
+fail=0
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+zeros() { head -c "$1" /dev/zero; }
+archive() {  # $1 = identification tag; three empty pictures follow the header
+    printf '%s' "$1"; printf '<PAL>'; zeros 768; printf '<CLU>'; zeros 4096
+    printf '<GRA>'; zeros 156; printf '<ANI>'; zeros 4; zeros 1; zeros 1; zeros 1
+    for _ in 1 2 3; do for _ in $(seq 320); do printf '\310\000\001'; done; done
+}
+
+run_case() {  # name, expected error.log (printf format), setup commands
+    local name="$1" expected="$2" setup="$3"
+    local dir="$scratch/$name"
+    mkdir -p "$dir"
+    (cd "$dir" && eval "$setup")
+    (cd "$dir" && timeout 30 xvfb-run -a -s '-screen 0 640x480x24' "$game" >/dev/null 2>&1)
+    local rc=$?
+    local want; want=$(printf "$expected"; printf x)
+    local got; got=$(cat "$dir/error.log" 2>/dev/null; printf x)
+    if [ "$rc" != 0 ]; then
+        echo "FAIL $name: exit code $rc"; fail=1
+    elif [ "$got" != "$want" ]; then
+        echo "FAIL $name: error.log is:"; cat -A "$dir/error.log" 2>/dev/null; echo; fail=1
+    else
+        echo "ok   $name"
+    fi
+}
+
+ladder='Unable to Create a Double Buffered Primary Surface in video memory\r\nThe Program will now try and use a double buffer with system memory\r\nthe program will run slower now, hopefully not unplayable\r\nthe error code is: \r\n\r\nunable to create a double buffer in system memory\r\nnow will try a single screen in video memory\r\nthe error code is: \r\n\r\nunable to create a single buffer\r\nThe program is unable to be run.\r\nemail the creator and paste the contents of this file\r\ninto the message.\r\nFinal Error Message: \r\n'
+
+run_case empty_directory 'Missing File: WSET1.D3A' ':'
+run_case buffer_mode_3 "$ladder" 'printf "0 3 " > force.log'
+run_case bad_archive_tag 'Failed to Load D3A' 'archive "<XP3>" > wset1.d3a'
+run_case no_sprite_list 'Missing File: SPRITES.FIL' 'archive "<DP3>" > wset1.d3a'
+run_case unknown_sprite_code 'Unable to Load Sprites' \
+    'archive "<DP3>" > wset1.d3a; printf "title label 1234 0 0 1 1 0 0\n" > sprites.fil'
+
+exit $fail
