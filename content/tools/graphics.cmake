@@ -1,0 +1,1 @@
+# (owned by the graphics data builder) builds `makedata` and runs it.

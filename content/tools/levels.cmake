@@ -1,0 +1,1 @@
+# (owned by the level compiler) builds `trudlevel` and compiles content/levels.
