@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -22,6 +23,11 @@ uint8_t Canvas::Get(int x, int y) const {
 void Canvas::Fill(int x0, int y0, int x1, int y1, uint8_t colour) {
     if (x1 < x0) std::swap(x0, x1);
     if (y1 < y0) std::swap(y0, y1);
+    // Only the part inside the canvas, so far-away corners cost nothing.
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, width_ - 1);
+    y1 = std::min(y1, height_ - 1);
     for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) {
             Set(x, y, colour);
@@ -43,9 +49,16 @@ void Canvas::Line(int x0, int y0, int x1, int y1, uint8_t colour) {
 }
 
 void Canvas::Disc(int cx, int cy, int radius, uint8_t colour) {
-    for (int y = -radius; y <= radius; ++y) {
-        for (int x = -radius; x <= radius; ++x) {
-            if (x * x + y * y <= radius * radius + radius) {
+    if (radius < 0) return;
+    // Rows and columns of the disc that lie inside the canvas.
+    long r = radius;
+    int yLow = static_cast<int>(std::max<long>(-r, -static_cast<long>(cy)));
+    int yHigh = static_cast<int>(std::min<long>(r, static_cast<long>(height_) - 1 - cy));
+    int xLow = static_cast<int>(std::max<long>(-r, -static_cast<long>(cx)));
+    int xHigh = static_cast<int>(std::min<long>(r, static_cast<long>(width_) - 1 - cx));
+    for (int y = yLow; y <= yHigh; ++y) {
+        for (int x = xLow; x <= xHigh; ++x) {
+            if (static_cast<long>(x) * x + static_cast<long>(y) * y <= r * r + r) {
                 Set(cx + x, cy + y, colour);
             }
         }
@@ -66,7 +79,13 @@ void Canvas::Paint(int x, int y, const std::vector<std::string>& rows, const std
         i += 2;
         size_t end = legend.find(',', i);
         if (end == std::string::npos) end = legend.size();
-        table[c] = std::atoi(legend.substr(i, end - i).c_str());
+        std::string index = legend.substr(i, end - i);
+        while (!index.empty() && index.back() == ' ') index.pop_back();
+        if (index.empty() || index.size() > 3 ||
+            index.find_first_not_of("0123456789") != std::string::npos || std::stoi(index) > 255) {
+            throw std::runtime_error("bad colour index in legend: " + legend);
+        }
+        table[c] = std::stoi(index);
         i = end;
     }
     for (size_t r = 0; r < rows.size(); ++r) {

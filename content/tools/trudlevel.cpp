@@ -1,0 +1,178 @@
+// trudlevel: the level compiler's command line.
+//
+//   trudlevel compile SOURCE.lvl OUTPUT       a HomeMade record (slot from the source)
+//   trudlevel check FILE                      read HomeMade.N or a rated set's file back
+//   trudlevel pack SET OUTPUT INPUT x 30      a rated set (fun, tricky, taxing, mayhem)
+//   trudlevel render INPUT DATA_DIR OUT.png   a picture of the level at twice the size
+//   trudlevel trace INPUT                     where unskilled creatures from each entrance end
+//
+// INPUT is a level source (*.lvl) or a compiled HomeMade record. Errors go
+// to stderr as "file:line: message" and the exit code is 1.
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "content/tools/lib/level_compiler.h"
+#include "content/tools/lib/level_render.h"
+#include "content/tools/lib/level_walk.h"
+
+using namespace content;
+
+namespace {
+
+int Usage() {
+    std::fputs(
+        "usage:\n"
+        "  trudlevel compile SOURCE.lvl OUTPUT\n"
+        "  trudlevel check FILE                   (HomeMade.N, Fun.bin, Tricky.bin, ...)\n"
+        "  trudlevel pack SET OUTPUT INPUT...     (SET fun|tricky|taxing|mayhem, 30 inputs)\n"
+        "  trudlevel render INPUT DATA_DIR OUTPUT.png\n"
+        "  trudlevel trace INPUT\n"
+        "INPUT is a level source (.lvl) or a compiled HomeMade record.\n",
+        stderr);
+    return 2;
+}
+
+bool IsSource(const std::string& path) {
+    return std::filesystem::path(path).extension() == ".lvl";
+}
+
+// The HomeMade slot a record's file name gives ("HomeMade.7" -> 7), or 0.
+int SlotOfRecordName(const std::string& path) {
+    const std::string name = std::filesystem::path(path).filename().string();
+    const std::string prefix = "HomeMade.";
+    if (name.compare(0, prefix.size(), prefix) != 0 || name.size() == prefix.size() ||
+        name.size() > prefix.size() + 2) {
+        return 0;
+    }
+    for (size_t i = prefix.size(); i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9') return 0;
+    }
+    const int slot = std::stoi(name.substr(prefix.size()));
+    return slot >= 1 && slot <= homeMadeSlots ? slot : 0;
+}
+
+// A compiled record of an input, with the category and level to read it as.
+struct Input {
+    Bytes record;
+    int category = CATEGORY_HOMEMADE;
+    int level = 0;
+};
+
+Input LoadInput(const std::string& path) {
+    Input input;
+    if (IsSource(path)) {
+        const LevelDesign design = ReadLevelSource(path);
+        const int slot = design.slot != 0 ? design.slot : 1;
+        input.record = CompileHomeMade(design, slot);
+        input.level = slot;
+        return input;
+    }
+    input.record = ReadBinaryFile(path);
+    if (input.record.size() < 9) {
+        throw LevelError(path + ": too short to be a level record");
+    }
+    input.level = input.record[8];
+    return input;
+}
+
+int Compile(const std::vector<std::string>& args) {
+    if (args.size() != 2) return Usage();
+    const LevelDesign design = ReadLevelSource(args[0]);
+    WriteBinaryFile(args[1], CompileHomeMade(design));
+    return 0;
+}
+
+int Check(const std::vector<std::string>& args) {
+    if (args.size() != 1) return Usage();
+    const std::string& path = args[0];
+    const Bytes bytes = ReadBinaryFile(path);
+    const int category = RatedCategoryNumber(std::filesystem::path(path).stem().string());
+    if (std::filesystem::path(path).extension() == ".bin" && category != 0) {
+        for (int level = 1; level <= levelsPerBuiltInFile; ++level) {
+            const DecodedLevel d =
+                ReadRecordThroughGame(bytes, static_cast<size_t>(LevelOffset(category, level)),
+                                      category, level, path + " level " + std::to_string(level));
+            std::printf("%s level %d: \"%s\", %zu bytes\n", path.c_str(), level, d.header.title,
+                        d.length);
+        }
+        return 0;
+    }
+    const int slot = SlotOfRecordName(path);
+    if (slot == 0) {
+        throw LevelError(path + ": name it HomeMade.N (N 1..96) or Fun.bin, Tricky.bin, "
+                                "Taxing.bin, Mayhem.bin");
+    }
+    const DecodedLevel d = ReadRecordThroughGame(bytes, 0, CATEGORY_HOMEMADE, slot, path);
+    if (d.header.level != slot) {
+        throw LevelError(path + ": level byte " + std::to_string(d.header.level) +
+                         " differs from the slot " + std::to_string(slot) +
+                         " (the level choice lists it as invalid)");
+    }
+    if (d.length != bytes.size()) {
+        throw LevelError(path + ": " + std::to_string(bytes.size() - d.length) +
+                         " bytes after the pixel data");
+    }
+    std::printf("%s: \"%s\", set %d, %zu items, %zu bytes\n", path.c_str(), d.header.title,
+                d.header.setNumber, d.items.size(), d.length);
+    return 0;
+}
+
+int Pack(const std::vector<std::string>& args) {
+    if (args.size() < 2) return Usage();
+    const int category = RatedCategoryNumber(args[0]);
+    if (category == 0) {
+        throw LevelError("unknown rated set '" + args[0] + "' (fun, tricky, taxing, mayhem)");
+    }
+    std::vector<Bytes> records;
+    for (size_t i = 2; i < args.size(); ++i) {
+        records.push_back(LoadInput(args[i]).record);
+    }
+    WriteBinaryFile(args[1], PackRatedSet(category, records));
+    return 0;
+}
+
+int Render(const std::vector<std::string>& args) {
+    if (args.size() != 3) return Usage();
+    const Input input = LoadInput(args[0]);
+    const plat::headless::Frame frame =
+        RenderLevel(input.record, input.category, input.level, args[1], args[0]);
+    if (!plat::headless::WritePng(frame, args[2])) {
+        throw LevelError(args[2] + ": cannot write the PNG");
+    }
+    return 0;
+}
+
+int Trace(const std::vector<std::string>& args) {
+    if (args.size() != 1) return Usage();
+    const Input input = LoadInput(args[0]);
+    const DecodedLevel d = ReadRecordThroughGame(input.record, 0, input.category, input.level, args[0]);
+    for (const WalkTrace& trace : TraceEntrances(d.items, d.terrain)) {
+        std::printf("entrance %d: %s\n", trace.entrance, DescribeWalk(trace).c_str());
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return Usage();
+    const std::string command = argv[1];
+    const std::vector<std::string> args(argv + 2, argv + argc);
+    try {
+        if (command == "compile") return Compile(args);
+        if (command == "check") return Check(args);
+        if (command == "pack") return Pack(args);
+        if (command == "render") return Render(args);
+        if (command == "trace") return Trace(args);
+    } catch (const LevelError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "trudlevel %s: %s\n", command.c_str(), e.what());
+        return 1;
+    }
+    return Usage();
+}
