@@ -25,6 +25,13 @@ constexpr uint32_t framePeriod = 16;
 // and shutdown. Returns the exit code (0), also after a fatal error.
 int GameMain();
 
+// The level start (black palette, first draw, fade in, counters, music
+// track, start effect; flow state 0) and the level end (fade out, music
+// stopped, no hovered creature), as the outer loop runs them around the
+// frames of a level.
+void StartLevel();
+void EndLevel();
+
 // One frame of play, ending with the wait for the next frame time.
 void PlayFrame();
 

@@ -69,6 +69,7 @@ void Reset(uint32_t startTick) {
     detail::ResetCommon();
     H() = HeadlessState{};
     H().now = startTick;
+    ClearPlayedEffects();
 }
 
 void InjectFault(const std::string& operation, int occurrence, Result code) {

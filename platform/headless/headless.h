@@ -61,6 +61,11 @@ void CloseWindow();
 using InputHook = void (*)(void* context);
 void SetInputHook(InputHook hook, void* context);
 
+// ---- sound ------------------------------------------------------------------------------
+// Every effect number started since the last clear or Reset.
+const std::vector<int>& PlayedEffects();
+void ClearPlayedEffects();
+
 // ---- display --------------------------------------------------------------------------
 struct Frame {
     int width = 0, height = 0;
