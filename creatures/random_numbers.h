@@ -7,3 +7,5 @@
 int RandomNumber();
 void SetRandomState(uint32_t state);   // tests, and the runner's reproducible start
 uint32_t RandomState();
+// Back to the state at program start (1).
+void ResetRandomNumbers();

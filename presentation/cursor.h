@@ -11,6 +11,12 @@ public:
 
     // fieldX = x + scroll x, fieldY = y; called after the view scrolls.
     void UpdateFieldPosition();
+    // Draws the pointer (and the direction arrow while a direction filter
+    // is on) on the field surface and/or the panel display surface.
+    void Draw();
+    // Puts back the pointer's rectangle from the clean copies: terrain to
+    // field, panel to panel display.
+    void Erase();
 
     int32_t minX, minY, maxX, maxY;
     int32_t x, y;

@@ -6,9 +6,18 @@
 
 #include "shell/main_flow.h"
 
+#include "creatures/play_tick.h"
+#include "creatures/release_controller.h"
+#include "creatures/trud_class.h"
+#include "levels/level_loader.h"
+#include "levels/level_state.h"
+#include "levels/level_tables.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "presentation/cursor.h"
+#include "presentation/music.h"
+#include "presentation/panel.h"
+#include "presentation/sound_effects.h"
 #include "shell/display.h"
 #include "shell/fatal_error.h"
 #include "shell/palette.h"
@@ -32,48 +41,57 @@ bool KeyDown(int dik) { return keyState[dik] != 0; }
 
 // ---- stand-ins for the screens still to come -------------------------------
 // The category menu: 0 a level was chosen, 1 quit, 2 show the menu again.
-// Until it exists there is nothing to choose, so the player quits at once.
-int CategoryMenuStandIn() { return 1; }
-// Level loading (0 failed, 1 loaded) and the preview (0 back to the menu,
-// 1 play).
-int LoadLevelStandIn() { return 0; }
-int PreviewLevelStandIn() { return 0; }
+// Until it exists the program plays the home-made levels from slot 1: the
+// first call chooses "HomeMade" level 1, any later call quits.
+int menuCalls = 0;
+int CategoryMenuStandIn() {
+    if (menuCalls++ == 0) {
+        currentCategory = 0;
+        currentLevel = 1;
+        return 0;
+    }
+    return 1;
+}
+// The preview: 0 back to the menu, 1 play. Until it exists every level is
+// played at once.
+int PreviewLevelStandIn() { return 1; }
+// The results screen, given the time left (minutes plus seconds) and how
+// many were missing; until it exists nothing is shown.
+void ResultsScreenStandIn(int timeLeft, int missing) {}
+// The end screen after the last "Mayhem" level; nothing is shown yet.
+void EndScreenStandIn() {}
 
 // ---- the outer loop ---------------------------------------------------------
 
-void StartLevel() {
-    BlackPalette();
-    cursor.UpdateFieldPosition();
-    // UpdatePanel and the draw pass join here.
-    PresentFrame();
-    FadeIn(10, 4);
-
-    // saved button = selected button; releaseTimer = 9999; panel-dirty
-    // flags = 0xFF: with the play tick, the release controller and the panel.
-    nextFrameTime = plat::GetTickCount() + framePeriod;
-    // LoadMusicTrack(LevelMusicTrack(category, level number)) joins here.
-
-    allOutCounter = 0;
-    buttonLatch = 0;
-    flowState = 0;
-    nukeRunning = 0;
-    // PlayEffect(12) joins here.
+// After the results: the next level when this one was passed; a failed
+// level is played again.
+void AdvanceAfterResults() {
+    ResultsScreenStandIn(clockMinutes + clockSeconds, numberToSave - savedCount);
+    if (savedCount < numberToSave) {
+        return;
+    }
+    if (currentCategory == 0) {
+        if (currentLevel == 96) {
+            flowState = 1;
+        } else {
+            ++currentLevel;
+        }
+    } else if (currentLevel == 30) {
+        if (currentCategory == 4) {
+            EndScreenStandIn();
+            flowState = 1;
+        } else {
+            currentLevel = 1;
+            ++currentCategory;
+        }
+    } else {
+        ++currentLevel;
+    }
 }
-
-void EndLevel() {
-    FadeOut(10, 4);
-    // StopMusic joins here.
-    cursor.hoverCreature = -1;
-}
-
-// After the results: the next level when this one was passed. The results
-// screen and the level state (category, level number, saved count) join
-// here; until then a finished level goes back to the menu.
-void AdvanceAfterResults() { flowState = 1; }
 
 void RunOuterLoop() {
     while (!quitFlag) {
-        // The direction filter is set to 0 here, with the play tick.
+        directionFilter = 0;
         ClearSurface(1);
         bool play = true;
         if (flowState == 1) {
@@ -88,7 +106,7 @@ void RunOuterLoop() {
         }
         if (play) {
             ClearSurface(1);
-            if (!LoadLevelStandIn() || !PreviewLevelStandIn()) {
+            if (!LoadLevel() || !PreviewLevelStandIn()) {
                 flowState = 1;
                 play = false;
             }
@@ -107,8 +125,7 @@ void RunOuterLoop() {
 }
 
 void FinalCleanUp() {
-    // The creature, trigger-area and level-object tables are emptied here
-    // (RemoveCreature(0), RemoveArea(0), RemoveObject(0)), with the level.
+    EmptyLevelTables();
     ClearSurface(1);
     ClearSurface(8);
     ShutDown();
@@ -123,14 +140,46 @@ void FinalCleanUp() {
 
 // ---- parts of a frame -------------------------------------------------------
 
+int CurrentLevelTrack() { return LevelMusicTrack(currentCategory, currentLevel); }
+
 void ToggleMusic() {
     if (musicEnabled) {
-        // StopMusic joins here.
+        StopMusic();
         musicEnabled = 0;
     } else {
         musicEnabled = 1;
-        // LoadMusicTrack(the level's track) and PlayMusic join here.
+        LoadMusicTrack(CurrentLevelTrack());
+        PlayMusic();
         nextFrameTime = plat::GetTickCount() + framePeriod;
+    }
+    WaitForKeyRelease();
+}
+
+void SkillKeys() {
+    for (int k = 1; k <= 8; ++k) {
+        if (KeyDown(plat::DIK_1 + k - 1) && selectedButton != k - 1) {
+            if (selectedButton <= 7) {
+                savedButton = selectedButton;
+            }
+            selectedButton = static_cast<int8_t>(k - 1);
+            panelDirtyFlags |= PANEL_SELECTION | PANEL_STOCK;
+            PlayEffect(3);
+        }
+    }
+}
+
+void PauseKey() {
+    if (selectedButton == BUTTON_PAUSE) {
+        selectedButton = static_cast<int8_t>(savedButton);
+    } else {
+        if (selectedButton >= 0 && selectedButton <= 7) {
+            savedButton = selectedButton;
+        }
+        selectedButton = BUTTON_PAUSE;
+    }
+    panelDirtyFlags |= PANEL_SELECTION | PANEL_STOCK;
+    if (selectedButton < BUTTON_PAUSE) {
+        PlayEffect(3);
     }
     WaitForKeyRelease();
 }
@@ -152,43 +201,137 @@ void EdgeScroll() {
     }
 }
 
+// A press on the button strip: a skill, pause, nuke or fast forward.
+void PressButton(int pressed) {
+    const int old = selectedButton;
+    if (old <= 7) {
+        savedButton = old;
+    }
+    selectedButton = static_cast<int8_t>(pressed);
+    buttonLatch = 1;
+    panelDirtyFlags |= PANEL_SELECTION | PANEL_STOCK;
+    if (old == BUTTON_PAUSE && pressed == BUTTON_PAUSE) {
+        selectedButton = static_cast<int8_t>(savedButton);
+    }
+    if (old == BUTTON_NUKE && pressed == BUTTON_NUKE) {
+        releaseController.releaseTimer = 9999;
+        nukeRunning = 1;
+        releasedCount = totalToRelease;
+    }
+    if (old == BUTTON_FAST_FORWARD && pressed == BUTTON_FAST_FORWARD) {
+        selectedButton = static_cast<int8_t>(savedButton);
+    }
+    if (selectedButton < BUTTON_PAUSE) {
+        PlayEffect(3);
+    }
+}
+
 void LeftButton() {
     const int32_t x = cursor.x, y = cursor.y;
-    // The release-rate buttons (x 0..31, y 175..199) and the skill, pause,
-    // nuke and fast-forward buttons (x 32..207) join here with the panel.
+    const bool onStrip = y >= 175 && y <= 199;
+    // Held on a rate button, the rate moves every second frame (every frame
+    // in fast forward); the latch stays 0 so that holding repeats.
+    const bool rateCadence =
+        frameCounters.animCounter % 2 == 0 || selectedButton == BUTTON_FAST_FORWARD;
+    if (x >= 0 && x <= 15 && onStrip && buttonLatch == 0 && rateCadence) {
+        if (releaseRate > minReleaseRate) {
+            --releaseRate;
+        }
+        panelDirtyFlags |= PANEL_STOCK;
+    }
+    if (x >= 16 && x <= 31 && onStrip && buttonLatch == 0 && rateCadence) {
+        if (releaseRate < 99) {
+            ++releaseRate;
+        }
+        panelDirtyFlags |= PANEL_STOCK;
+    }
+    if (x >= 32 && x <= 207 && onStrip && buttonLatch == 0) {
+        PressButton((x - 32) / 16);
+    }
     if (x >= 216 && x <= 311 && y >= 177 && y <= 196 && buttonLatch != 1) {
         int32_t to = (x - 231) * 10;
         scrollX = to < 0 ? 0 : (to > 640 ? 640 : to);
         buttonLatch = 2;
     }
     if (cursor.fieldY < 160 && buttonLatch == 0) {
-        // The skill click joins here.
+        SkillClick();
         buttonLatch = 1;
     }
 }
 
 void RightButton() {
-    // The count-as-saved key (with DIK_LSHIFT, DIK_LCONTROL and DIK_TAB)
-    // joins here.
+    if (cursor.fieldY < 160 && buttonLatch == 0 && cursor.hoverCreature != -1 &&
+        KeyDown(plat::DIK_LSHIFT) && KeyDown(plat::DIK_LCONTROL) && KeyDown(plat::DIK_TAB)) {
+        CountAsSavedKey();
+    }
     buttonLatch = 1;
 }
 
 }  // namespace
+
+void StartLevel() {
+    BlackPalette();
+    cursor.UpdateFieldPosition();
+    UpdatePanel();
+    DrawPass();
+    PresentFrame();
+    FadeIn(10, 4);
+
+    savedButton = selectedButton;
+    releaseController.releaseTimer = 9999;
+    panelDirtyFlags = PANEL_ALL;
+    nextFrameTime = plat::GetTickCount() + framePeriod;
+
+    // The track plays from the first release on.
+    LoadMusicTrack(CurrentLevelTrack());
+
+    allOutCounter = 0;
+    buttonLatch = 0;
+    flowState = 0;
+    nukeRunning = 0;
+    PlayEffect(12);
+}
+
+void EndLevel() {
+    FadeOut(10, 4);
+    StopMusic();
+    cursor.hoverCreature = -1;
+}
 
 int LevelMusicTrack(int category, int levelNumber) {
     return ((category * 30 + levelNumber - 1) % 15) + 2;
 }
 
 void PlayFrame() {
-    // 1-2. The erase pass and the play ticks (six in fast forward) join here.
+    // 1-2. Erase pass and the play ticks: six in fast forward, each told
+    // how many are still to run.
+    ErasePass();
+    removalMarker = 0;
+    const int ticks = selectedButton == BUTTON_FAST_FORWARD ? 6 : 1;
+    for (int left = ticks; left >= 1; --left) {
+        Tick(left);
+    }
 
     // 3. Input; reading the mouse also handles the window messages.
     ReadKeyboard();
     ReadMouse();
 
-    // 4. UpdatePanel when a panel-dirty flag is set joins here.
+    // 4. The panel.
+    if (panelDirtyFlags != 0) {
+        UpdatePanel();
+    }
 
-    // 5. End tests (time up and everybody out join with the play tick).
+    // 5. End tests; the frame still runs to its end.
+    if (removalMarker == -2) {
+        flowState = 2;
+    }
+    if (releasedCount == totalToRelease && creatureCount == 0) {
+        if (allOutCounter <= 20) {
+            ++allOutCounter;
+        } else {
+            flowState = 2;
+        }
+    }
     if (KeyDown(plat::DIK_ESCAPE)) {
         flowState = 2;
     }
@@ -202,8 +345,22 @@ void PlayFrame() {
         WaitForKeyRelease();
     }
 
-    // 8-11. Skill keys 1 to 8, pause, the direction filter and the
-    // screenshot join here with the play tick, the panel and screenshots.
+    // 8-9. Skill keys 1 to 8 and pause.
+    SkillKeys();
+    if (KeyDown(plat::DIK_P)) {
+        PauseKey();
+    }
+
+    // 10. Direction filter; Right wins.
+    directionFilter = 0;
+    if (KeyDown(plat::DIK_LEFT)) {
+        directionFilter = -1;
+    }
+    if (KeyDown(plat::DIK_RIGHT)) {
+        directionFilter = 1;
+    }
+
+    // 11. C and E together take a screenshot: joins here with screenshots.
 
     // 12. Edge scrolling.
     EdgeScroll();
@@ -219,12 +376,25 @@ void PlayFrame() {
         buttonLatch = 0;
     }
 
-    // 16. The nuke step joins here.
+    // 16. The nuke lights one fuse every fifth frame, every frame in fast
+    // forward.
+    if (nukeRunning &&
+        (frameCounters.secondCounter % 5 == 1 || selectedButton == BUTTON_FAST_FORWARD)) {
+        if (NukeStep() == 0) {
+            nukeRunning = 0;
+        }
+    }
 
-    // 17. The draw pass joins here.
+    // 17. Draw pass and present.
+    DrawPass();
     PresentFrame();
 
-    // 18. MusicKeepAlive every 96 ticks joins here.
+    // 18. Level music that has ended starts again.
+    if (frameCounters.animCounter % 96 == 0 && musicState == 2) {
+        if (MusicKeepAlive() == 1) {
+            nextFrameTime = plat::GetTickCount() + framePeriod;
+        }
+    }
 
     // 19. Pacing: a late frame is followed by shorter waits until the
     // schedule is met again.
@@ -256,4 +426,5 @@ void ResetFlowState() {
     nextFrameTime = 0;
     soundEnabled = 1;
     musicEnabled = 1;
+    menuCalls = 0;
 }

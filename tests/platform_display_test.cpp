@@ -276,6 +276,8 @@ TEST_F(PlatformDisplay, ClipperCutsDestinationKeepingTheSourceMapping) {
         {"right edge mirrored", {8, 0, 18, 2}, DDBLT_DDFX, {0, 0, 0, 0, 0, 0, 0, 0, 10, 9, 8, 7}},
         {"left edge stretched mirrored", {-5, 0, 15, 2}, DDBLT_DDFX,
          {8, 7, 7, 6, 6, 5, 5, 4, 4, 3, 3, 2}},
+        // Cut at an odd column of the doubled picture: half a pair first.
+        {"left edge stretched", {-5, 0, 15, 4}, 0, {3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9}},
     };
     for (const Case& c : cases) {
         Surface* dst = Offscreen(12, 2);

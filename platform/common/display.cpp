@@ -383,18 +383,28 @@ Result SurfaceBlt(Surface* dst, const Rect* dstRect, Surface* src, const Rect* s
 
     // Nearest-neighbour mapping from the whole (unclipped) destination
     // rectangle, so a clipped piece shows the same pixels it would unclipped.
-    std::vector<int> column;
+    // The doubled display modes stretch by exactly two: each source pixel
+    // becomes a pair, and each source row two equal rows.
+    const bool doubleWide = !keyed && !mirror && dw == 2 * sw;
+    static std::vector<int> column;
     for (const Rect& p : pieces) {
         column.resize(p.right - p.left);
         for (int x = p.left; x < p.right; ++x) {
             int t = static_cast<int>(int64_t{x - d.left} * sw / dw);
             column[x - p.left] = mirror ? s.right - 1 - t : s.left + t;
         }
+        int previousRow = -1;
+        const uint8_t* previousTo = nullptr;
         for (int y = p.top; y < p.bottom; ++y) {
             int sy = s.top + static_cast<int>(int64_t{y - d.top} * sh / dh);
             const uint8_t* from = srcBase + static_cast<size_t>(sy) * srcPitch;
             uint8_t* to = dst->Row(y) + p.left;
             const int n = p.right - p.left;
+            if (!keyed && sy == previousRow) {
+                // Without a key a row depends on its source row only.
+                std::memcpy(to, previousTo, n);
+                continue;
+            }
             if (!keyed && !mirror && sw == dw) {
                 std::memcpy(to, from + column[0], n);
             } else if (keyed) {
@@ -402,9 +412,23 @@ Result SurfaceBlt(Surface* dst, const Rect* dstRect, Surface* src, const Rect* s
                     uint8_t v = from[column[i]];
                     if (v < low || v > high) to[i] = v;
                 }
+            } else if (doubleWide) {
+                const uint8_t* sp = from + column[0];
+                int i = 0;
+                if ((p.left - d.left) & 1) {
+                    to[i++] = *sp++;
+                }
+                for (; i + 1 < n; i += 2) {
+                    const uint8_t v = *sp++;
+                    to[i] = v;
+                    to[i + 1] = v;
+                }
+                if (i < n) to[i] = *sp;
             } else {
                 for (int i = 0; i < n; ++i) to[i] = from[column[i]];
             }
+            previousRow = sy;
+            previousTo = to;
         }
     }
     Drew(dst);

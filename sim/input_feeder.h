@@ -1,0 +1,46 @@
+// Feeds a script into the headless devices at the moment the game reads its
+// input: events of frame F land just before frame F's own keyboard read.
+#pragma once
+
+#include <cstddef>
+
+#include "sim/script.h"
+
+namespace sim {
+
+class InputFeeder {
+public:
+    explicit InputFeeder(const Script& script);
+    ~InputFeeder();   // takes the hook away again
+
+    // Installs the input hook; until BeginFrame is called nothing is fed.
+    void Install();
+    // The next frame of play is F: its events go in at its first input read.
+    void BeginFrame(int frame);
+
+    // Reads of one frame after which the keys the script holds count as let
+    // go, so that a wait for key release inside a frame always ends.
+    static constexpr int holdLimit = 100000;
+
+private:
+    static void Hook(void* context);
+    void OnInput();
+    void ApplyEvent(const ScriptEvent& event);
+    void SetHeld(int dik, bool down);
+    void FeedPointer();
+
+    const Script& script_;
+    size_t next_ = 0;
+    int frame_ = -1;
+    int readsInFrame_ = 0;
+    bool installed_ = false;
+    // The cursor target set by the last mouse event (-1: none yet).
+    int targetX_ = -1, targetY_ = -1;
+    bool pointerMoved_ = false;
+    // Where the cursor will be once the records queued this frame are read.
+    int expectedX_ = 0, expectedY_ = 0;
+    bool held_[256] = {};
+    bool tapped_[256] = {};
+};
+
+}  // namespace sim

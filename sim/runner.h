@@ -1,0 +1,60 @@
+// The headless runner: one level of the real game on the headless back end,
+// driven by a script, with its end state, a per-frame trace and screen shots
+// written as asked.
+//
+//   trudsim DIR CATEGORY LEVEL [--script FILE] [--frames N] [--dump FILE]
+//           [--trace FILE] [--shot N:FILE]...
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+// Exit statuses.
+constexpr int exitRan = 0;
+constexpr int exitUsage = 1;        // usage or script error
+constexpr int exitNoLevel = 2;      // LoadLevel returned 0
+constexpr int exitFatal = 3;        // the game ended in a fatal error
+
+// Without --frames a run stops at this many frames even if the level has
+// not ended (a level left paused would otherwise never end); far more than
+// the longest clock of 99:59 needs.
+constexpr long defaultFrameLimit = 1000000;
+
+struct ShotRequest {
+    long frame = 0;
+    std::string file;
+};
+
+struct RunOptions {
+    std::string dir;
+    int category = 0;
+    int level = 1;
+    std::string scriptFile;    // empty: no input
+    long frames = defaultFrameLimit;
+    std::string dumpFile;      // "-" for standard output
+    std::string traceFile;
+    std::vector<ShotRequest> shots;
+};
+
+extern const char* const usageText;
+
+// Throws ScriptError for a usage error.
+RunOptions ParseArguments(int argc, const char* const* argv);
+
+// Runs one level. Messages (usage, script and fatal errors) go to `err`,
+// the dump for "-" to `out`. The working directory is the same again
+// afterwards, and all file names are taken relative to the directory the
+// run started in.
+int RunLevel(const RunOptions& options, std::ostream& out, std::ostream& err);
+
+// The whole program: arguments, then RunLevel.
+int RunMain(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+// Every module of the game back to its state at program start and a fresh
+// headless machine (so that runs in one process do not see each other).
+void ResetGame();
+
+}  // namespace sim

@@ -1,0 +1,157 @@
+// The runner's own behaviour: its arguments and scripts, exit statuses,
+// outputs, and the sample levels played to their end.
+#include <fstream>
+
+#include "tests/sim_support.h"
+
+namespace {
+
+using sim_test::Json;
+
+class SimRunner : public sim_test::SimTest {};
+
+TEST_F(SimRunner, ScriptErrorsNameFileAndLine) {
+    struct Case {
+        const char* script;
+        int line;
+    } cases[] = {
+        {"0 mouse 10 10\n3 jump\n", 2},
+        {"# comment\n\n5 key F13\n", 3},
+        {"5 key 1\n4 key 2\n", 2},
+        {"1 down middle\n", 1},
+        {"1 mouse 10\n", 1},
+        {"x mouse 1 1\n", 1},
+        {"-1 key P\n", 1},
+        {"2 keydown P extra\n", 1},
+    };
+    WriteLevel(sim_test::Level("rect 10 100 949 159\nentrance 80 20 1\n"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        sim_test::RunResult run = Run(c.script, 10);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.errors.find("script.txt:" + std::to_string(c.line) + ":"), std::string::npos)
+            << run.errors;
+        EXPECT_EQ(run.dump.type, Json::Null);
+    }
+}
+
+TEST_F(SimRunner, UsageErrorsExitWithOne) {
+    WriteLevel(sim_test::Level("rect 10 100 949 159\nentrance 80 20 1\n"));
+    const std::string dir = dir_.string();
+    const std::vector<std::vector<std::string>> cases = {
+        {"trudsim"},
+        {"trudsim", dir, "0"},
+        {"trudsim", dir, "5", "1"},
+        {"trudsim", dir, "0", "0"},
+        {"trudsim", dir, "0", "1", "--frames"},
+        {"trudsim", dir, "0", "1", "--frames", "-3"},
+        {"trudsim", dir, "0", "1", "--shot", "7"},
+        {"trudsim", dir, "0", "1", "--bogus", "1"},
+        {"trudsim", dir, "0", "1", "--script", (scratch_ / "none.txt").string()},
+        {"trudsim", (scratch_ / "nowhere").string(), "0", "1"},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args.size() > 4 ? args[4] : std::to_string(args.size()));
+        sim_test::RunResult run = RunArgs(args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_FALSE(run.errors.empty());
+    }
+}
+
+TEST_F(SimRunner, MissingLevelExitsWithTwo) {
+    sim_test::RunResult run = Run("", 10, 3);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.dump.type, Json::Null);
+}
+
+TEST_F(SimRunner, FatalErrorExitsWithThreeAndReportsIt) {
+    WriteLevel(sim_test::Level("rect 10 100 949 159\nentrance 80 20 1\n"));
+    std::filesystem::remove(dir_ / "sprites.fil");
+    sim_test::RunResult run = Run("", 10);
+    EXPECT_EQ(run.status, 3);
+    EXPECT_NE(run.errors.find("Missing File: SPRITES.FIL"), std::string::npos) << run.errors;
+    EXPECT_EQ(sim_test::ReadText(dir_ / "error.log"), "Missing File: SPRITES.FIL");
+}
+
+TEST_F(SimRunner, DumpHasExactlyTheKeysAndTraceOneLinePerFrame) {
+    WriteLevel(sim_test::Level("rect 10 100 949 159\nentrance 80 20 1\n"));
+    sim_test::RunResult run = Run("", 200);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::vector<std::string> keys;
+    for (const auto& [name, value] : run.dump.members) keys.push_back(name);
+    EXPECT_EQ(keys, (std::vector<std::string>{
+                        "frames", "ticks", "flow", "endReason", "category", "level", "clock",
+                        "released", "saved", "total", "toSave", "rate", "minRate", "stock",
+                        "selected", "scrollX", "animCounter", "secondCounter", "creatures",
+                        "objects", "areas", "effects"}));
+    EXPECT_EQ(run.dump["frames"].Int(), 200);
+    EXPECT_EQ(run.dump["flow"].Int(), 0);
+    EXPECT_EQ(run.dump["stock"].Size(), 8u);
+    ASSERT_EQ(run.dump["creatures"].Size(), 1u);
+    std::vector<std::string> creatureKeys;
+    for (const auto& [name, value] : run.dump["creatures"][0].members) creatureKeys.push_back(name);
+    EXPECT_EQ(creatureKeys, (std::vector<std::string>{"id", "state", "x", "y", "right", "climber",
+                                                      "floater", "fuse"}));
+    ASSERT_EQ(run.dump["objects"].Size(), 2u);
+    EXPECT_EQ(run.dump["objects"][1]["kind"].Int(), 1);
+    EXPECT_EQ(run.dump["objects"][1]["timer"].Int(), 150);
+    ASSERT_EQ(run.trace.size(), 200u);
+    EXPECT_EQ(run.trace[199]["frame"].Int(), 199);
+    EXPECT_EQ(run.trace[199]["ticks"].Int(), 200);
+}
+
+TEST_F(SimRunner, DumpToStandardOutputAndShotsAsPng) {
+    WriteLevel(sim_test::Level("rect 10 100 949 159\nentrance 80 20 1\n"));
+    std::string a = (scratch_ / "a.png").string(), b = (scratch_ / "b.png").string();
+    std::vector<std::string> args = {"trudsim", dir_.string(), "0", "1", "--frames", "30",
+                                     "--dump", "-", "--shot", "5:" + a, "--shot", "29:" + b};
+    std::vector<const char*> argv;
+    for (const std::string& s : args) argv.push_back(s.c_str());
+    std::ostringstream out, err;
+    ASSERT_EQ(sim::RunMain(static_cast<int>(argv.size()), argv.data(), out, err), 0) << err.str();
+    EXPECT_EQ(sim_test::ParseJson(out.str())["frames"].Int(), 30);
+    for (const std::string& shot : {a, b}) {
+        std::string png = sim_test::ReadText(shot);
+        ASSERT_GT(png.size(), 24u) << shot;
+        EXPECT_EQ(png.substr(1, 3), "PNG");
+        auto be32 = [&](size_t at) {
+            return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+                   (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+        };
+        EXPECT_EQ(be32(16), 320u);
+        EXPECT_EQ(be32(20), 200u);
+    }
+}
+
+// The same script gives the same run, also after other runs in the process.
+TEST_F(SimRunner, RunsAreReproducible) {
+    WriteLevel(sim_test::Level("rect 10 100 949 159\nentrance 80 20 1\n", 3, 99));
+    const std::string script = "0 key 3\n200 mouse 120 90\n230 click 120 90\n";
+    sim_test::RunResult first = Run(script, 600);
+    sim_test::RunResult second = Run(script, 600);
+    ASSERT_EQ(first.status, 0) << first.errors;
+    EXPECT_EQ(sim_test::ReadText(scratch_ / "dump.json").empty(), false);
+    EXPECT_EQ(first.trace.size(), second.trace.size());
+    for (size_t f = 0; f < first.trace.size() && f < second.trace.size(); ++f) {
+        ASSERT_EQ(first.trace[f]["creatures"].Size(), second.trace[f]["creatures"].Size()) << f;
+    }
+    EXPECT_EQ(sim_test::Effects(first.dump), sim_test::Effects(second.dump));
+}
+
+class SimSampleLevel : public sim_test::SimTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SimSampleLevel, PlaysToItsEnd) {
+    const int slot = GetParam();
+    std::filesystem::copy_file(std::filesystem::path(TRUDGEL_DATA_DIR) / ("HomeMade." + std::to_string(slot)),
+                               dir_ / ("HomeMade." + std::to_string(slot)));
+    sim_test::RunResult run = Run("", sim::defaultFrameLimit, slot);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.dump["flow"].Int(), 2);
+    const std::string reason = run.dump["endReason"].text;
+    EXPECT_TRUE(reason == "time" || reason == "allOut") << reason;
+    EXPECT_EQ(run.dump["released"].Int(), run.dump["total"].Int());
+}
+
+INSTANTIATE_TEST_SUITE_P(HomeMade, SimSampleLevel, ::testing::Range(1, 9));
+
+}  // namespace
