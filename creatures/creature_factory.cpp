@@ -5,7 +5,11 @@
 
 #include <new>
 
+#include "creatures/basher_class.h"
+#include "creatures/blocker_class.h"
+#include "creatures/builder_class.h"
 #include "creatures/climber_class.h"
+#include "creatures/digger_class.h"
 #include "creatures/drowner_class.h"
 #include "creatures/exploder_class.h"
 #include "creatures/faller_class.h"
@@ -13,7 +17,9 @@
 #include "creatures/flamer_class.h"
 #include "creatures/floater_class.h"
 #include "creatures/hopper_class.h"
+#include "creatures/miner_class.h"
 #include "creatures/screamer_class.h"
+#include "creatures/shrugger_class.h"
 #include "creatures/splatter_class.h"
 #include "creatures/trud_class.h"
 #include "creatures/walker_class.h"
@@ -29,8 +35,12 @@ namespace {
 // when there is no memory).
 TrudClass* NewBehaviour(int state, int id, int fuse, int flags, int x, int y) {
     switch (state) {
-    // Builder (15), Blocker (16), Shrugger (17), Basher (18), Miner (19) and
-    // Digger (20) join here with their classes.
+    case STATE_BUILDER: return new (std::nothrow) BuilderClass(id, fuse, flags, x, y);
+    case STATE_BLOCKER: return new (std::nothrow) BlockerClass(id, fuse, flags, x, y);
+    case STATE_SHRUGGER: return new (std::nothrow) ShruggerClass(id, fuse, flags, x, y);
+    case STATE_BASHER: return new (std::nothrow) BasherClass(id, fuse, flags, x, y);
+    case STATE_MINER: return new (std::nothrow) MinerClass(id, fuse, flags, x, y);
+    case STATE_DIGGER: return new (std::nothrow) DiggerClass(id, fuse, flags, x, y);
     case STATE_DROWNER: return new (std::nothrow) DrownerClass(id, fuse, flags, x, y + 1);
     case STATE_FLAMER: return new (std::nothrow) FlamerClass(id, fuse, flags, x, y);
     case STATE_SCREAMER: return new (std::nothrow) ScreamerClass(id, fuse, flags, x, y);

@@ -11,6 +11,7 @@
 #include "levels/level_state.h"
 #include "levels/level_tables.h"
 #include "presentation/cursor.h"
+#include "presentation/sound_effects.h"
 #include "shell/display.h"
 #include "shell/sprites.h"
 
@@ -135,6 +136,23 @@ int TrudClass::IsUnderCursor() {
                : 0;
 }
 
+namespace {
+
+// Probe(x, y) with `surface` locked for it (skills are given outside the act
+// pass, with nothing locked).
+int ProbeLocked(plat::Surface* surface, int px, int py) {
+    if (plat::Failed(plat::SurfaceLock(surface, &lockRecord, plat::DDLOCK_WAIT))) {
+        lockRecord.pixels = nullptr;
+        return Probe(px, py);
+    }
+    const int r = Probe(px, py);
+    plat::SurfaceUnlock(surface);
+    lockRecord.pixels = nullptr;
+    return r;
+}
+
+}  // namespace
+
 int TrudClass::AssignSkill(int testOnly) {
     if ((directionFilter == -1 && FacesRight()) || (directionFilter == 1 && !FacesRight())) {
         return 0;
@@ -165,26 +183,82 @@ int TrudClass::AssignSkill(int testOnly) {
             fuse = 1;
         }
         return 1;
-    case 3:
-        // Blocker joins here: needs solid ground under the feet (probe of the
-        // terrain surface at (x, y + 1)), then becomes state 16 at (x, y).
-        return 0;
+    case 3: {
+        if ((skillMask & SKILL_BLOCKER) == 0) {
+            return 0;
+        }
+        // A Blocker needs a place for its box: with the trigger-area table
+        // full the skill is refused and the stock is kept.
+        if (areaCount >= areaTableSize) {
+            return 0;
+        }
+        if ((ProbeLocked(terrainSurface, x, y + 1) & PROBE_SOLID) == 0) {
+            return 0;
+        }
+        if (apply) {
+            Become(STATE_BLOCKER, x, y);
+        }
+        return 1;
+    }
     case 4:
-        // Builder joins here: becomes state 15 at (x, y).
-        return 0;
-    case 5:
-        // Basher joins here: probe (x +/- 3, y - 4) of the field surface;
-        // steel refuses with effect 4, a one-way area against the facing
-        // with effect 17; else becomes state 18 at (x, y).
-        return 0;
-    case 6:
-        // Miner joins here: probe (x, y + 1); steel refuses with effect 4,
-        // either one-way area with effect 17; else becomes state 19.
-        return 0;
-    case 7:
-        // Digger joins here: probe (x, y + 1); steel refuses with effect 4;
-        // else becomes state 20.
-        return 0;
+        if ((skillMask & SKILL_BUILDER) == 0) {
+            return 0;
+        }
+        if (apply) {
+            Become(STATE_BUILDER, x, y);
+        }
+        return 1;
+    case 5: {
+        if ((skillMask & SKILL_BASHER) == 0) {
+            return 0;
+        }
+        const int r = ProbeLocked(fieldSurface, FacesRight() ? x + 3 : x - 3, y - 4);
+        if (r & PROBE_STEEL) {
+            PlayEffect(4);
+            return 0;
+        }
+        if (((r & PROBE_ONE_WAY_LEFT) && FacesRight()) ||
+            ((r & PROBE_ONE_WAY_RIGHT) && !FacesRight())) {
+            PlayEffect(17);
+            return 0;
+        }
+        if (apply) {
+            Become(STATE_BASHER, x, y);
+        }
+        return 1;
+    }
+    case 6: {
+        if ((skillMask & SKILL_MINER) == 0) {
+            return 0;
+        }
+        const int r = ProbeLocked(fieldSurface, x, y + 1);
+        if (r & PROBE_STEEL) {
+            PlayEffect(4);
+            return 0;
+        }
+        if (r & (PROBE_ONE_WAY_LEFT | PROBE_ONE_WAY_RIGHT)) {
+            PlayEffect(17);
+            return 0;
+        }
+        if (apply) {
+            Become(STATE_MINER, x, y);
+        }
+        return 1;
+    }
+    case 7: {
+        if ((skillMask & SKILL_DIGGER) == 0) {
+            return 0;
+        }
+        const int r = ProbeLocked(fieldSurface, x, y + 1);
+        if (r & PROBE_STEEL) {
+            PlayEffect(4);
+            return 0;
+        }
+        if (apply) {
+            Become(STATE_DIGGER, x, y);
+        }
+        return 1;
+    }
     default:
         return 0;
     }

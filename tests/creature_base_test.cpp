@@ -297,8 +297,7 @@ TEST_F(CreatureTest, FactoryMakesNothingWhenTheTableIsFull) {
 }
 
 TEST_F(CreatureTest, FactoryRefusesStatesWithoutAClassAsAFatalError) {
-    // 15..20 come with the digging and building behaviours.
-    for (int state : {0, 14, 15, 16, 17, 18, 19, 20, 23, 29, 35, -1, 1000}) {
+    for (int state : {0, 14, 23, 29, 35, -1, 1000}) {
         EmptyLevelTables();
         std::filesystem::remove("error.log");
         ResetFatalErrorState();
@@ -314,6 +313,25 @@ TEST_F(CreatureTest, FactoryRefusesStatesWithoutAClassAsAFatalError) {
         EXPECT_EQ(creatureCount, 1) << state;
         EXPECT_EQ(shell_test::ReadFile("error.log"), "Out Of RAM or Invalid Type") << state;
     }
+}
+
+// The digging and building states have their classes: each makes a creature
+// of its own state at the place asked, keeping serial, fuse and flags.
+TEST_F(CreatureTest, FactoryMakesTheDiggingAndBuildingStates) {
+    Paint(0, 11, 960, 160);
+    for (int state = STATE_BUILDER; state <= STATE_DIGGER; ++state) {
+        EmptyLevelTables();
+        MakeCreature(state, 5, 40, CREATURE_FACES_RIGHT, 10, 10);
+        ASSERT_EQ(creatureCount, 1) << state;
+        const TrudClass* t = creatureTable[0];
+        EXPECT_EQ(t->state, state);
+        EXPECT_EQ(t->id, 5);
+        EXPECT_EQ(t->fuse, 40);
+        EXPECT_EQ(t->flags, CREATURE_FACES_RIGHT);
+        EXPECT_EQ(t->x, 10);
+        EXPECT_EQ(t->y, 10);
+    }
+    EXPECT_FALSE(std::filesystem::exists("error.log"));
 }
 
 // ---- skills ------------------------------------------------------------------------
@@ -379,21 +397,97 @@ TEST_F(CreatureTest, SkillsOutsideTheMaskAndNonSkillButtonsAreRefused) {
     }
 }
 
-// Until the digging and building behaviours exist their skills are refused
-// without any effect, even on solid ground away from steel.
-TEST_F(CreatureTest, DiggingAndBuildingSkillsAreRefusedForNow) {
-    Paint(0, 51, 960, 160);
-    for (int button = 3; button <= 7; ++button) {
-        selectedButton = static_cast<int8_t>(button);
-        TrudClass walker(2, 0, CREATURE_FACES_RIGHT, 50, 50, STATE_WALKER, 0xff, 158);
-        EXPECT_EQ(walker.AssignSkill(1), 0) << button;
-        EXPECT_EQ(walker.AssignSkill(0), 0) << button;
-        EXPECT_EQ(walker.flags, CREATURE_FACES_RIGHT);
-        EXPECT_EQ(walker.fuse, 0);
+// Blocker, Builder, Basher, Miner and Digger on a Walker standing at
+// (50, 50) on rock: what is refused (and with which effect), what the
+// testing call leaves alone, and what the applying call makes.
+TEST_F(CreatureTest, DiggingAndBuildingSkillsFollowTheirRules) {
+    struct Case {
+        const char* name;
+        int button;
+        int flags;
+        int areaType, left, top, right, bottom;   // areaType 0: none
+        bool groundGone;                          // no rock under the feet
+        int skillMask;
+        bool fullAreaTable;
+        int given;                                // 0 refused, else the new state
+        int effect;                               // played on the test and again on the apply
+    } cases[] = {
+        {"blocker on rock", 3, CREATURE_FACES_RIGHT, 0, 0, 0, 0, 0, false, 0xff, false, STATE_BLOCKER, 0},
+        {"blocker in the air", 3, CREATURE_FACES_RIGHT, 0, 0, 0, 0, 0, true, 0xff, false, 0, 0},
+        {"blocker, area table full", 3, CREATURE_FACES_RIGHT, 0, 0, 0, 0, 0, false, 0xff, true, 0, 0},
+        {"builder in the air", 4, CREATURE_FACES_RIGHT, 0, 0, 0, 0, 0, true, 0xff, false, STATE_BUILDER, 0},
+        {"basher", 5, CREATURE_FACES_RIGHT, 0, 0, 0, 0, 0, false, 0xff, false, STATE_BASHER, 0},
+        {"basher, steel ahead right", 5, CREATURE_FACES_RIGHT, 4, 53, 46, 53, 46, false, 0xff, false, 0, 4},
+        {"basher facing left, steel only behind", 5, 0, 4, 53, 46, 53, 46, false, 0xff, false, STATE_BASHER, 0},
+        {"basher facing left, steel ahead", 5, 0, 4, 47, 46, 47, 46, false, 0xff, false, 0, 4},
+        {"basher right into one-way left", 5, CREATURE_FACES_RIGHT, 5, 53, 46, 53, 46, false, 0xff, false, 0, 17},
+        {"basher left with one-way left", 5, 0, 5, 47, 46, 47, 46, false, 0xff, false, STATE_BASHER, 0},
+        {"basher left into one-way right", 5, 0, 6, 47, 46, 47, 46, false, 0xff, false, 0, 17},
+        {"basher right with one-way right", 5, CREATURE_FACES_RIGHT, 6, 53, 46, 53, 46, false, 0xff, false, STATE_BASHER, 0},
+        {"miner", 6, CREATURE_FACES_RIGHT, 0, 0, 0, 0, 0, false, 0xff, false, STATE_MINER, 0},
+        {"miner on steel", 6, CREATURE_FACES_RIGHT, 4, 50, 51, 50, 51, false, 0xff, false, 0, 4},
+        {"miner on one-way left", 6, 0, 5, 50, 51, 50, 51, false, 0xff, false, 0, 17},
+        {"miner on one-way right", 6, CREATURE_FACES_RIGHT, 6, 50, 51, 50, 51, false, 0xff, false, 0, 17},
+        {"miner, steel a pixel aside", 6, CREATURE_FACES_RIGHT, 4, 51, 51, 51, 51, false, 0xff, false, STATE_MINER, 0},
+        {"digger", 7, CREATURE_FACES_RIGHT, 0, 0, 0, 0, 0, false, 0xff, false, STATE_DIGGER, 0},
+        {"digger on steel", 7, CREATURE_FACES_RIGHT, 4, 50, 51, 50, 51, false, 0xff, false, 0, 4},
+        {"digger on one-way", 7, CREATURE_FACES_RIGHT, 5, 50, 51, 50, 51, false, 0xff, false, STATE_DIGGER, 0},
+        {"digger, mask without it", 7, CREATURE_FACES_RIGHT, 0, 0, 0, 0, 0, false, 0x7f, false, 0, 0},
+        {"basher, mask without it", 5, CREATURE_FACES_RIGHT, 0, 0, 0, 0, 0, false, 0xdf, false, 0, 0},
+        {"blocker, mask without it", 3, CREATURE_FACES_RIGHT, 0, 0, 0, 0, 0, false, 0xf7, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmptyLevelTables();
+        Paint(0, 0, 960, 160, EMPTY);
+        if (!c.groundGone) {
+            Paint(0, 51, 960, 160);
+        }
+        if (c.areaType != 0) {
+            AddArea(c.areaType, c.left, c.top, c.right, c.bottom);
+        }
+        if (c.fullAreaTable) {
+            while (areaCount < areaTableSize) {
+                AddArea(1, 900, 0, 900, 0);
+            }
+        }
+        plat::headless::ClearPlayedEffects();
+        removalMarker = 0;
+        selectedButton = static_cast<int8_t>(c.button);
+        Spawn(STATE_WALKER, c.flags, 50, 50, 7);
+        ASSERT_EQ(creatureCount, 1);
+        TrudClass* walker = creatureTable[0];
+        walker->skillMask = c.skillMask;
+
+        EXPECT_EQ(walker->AssignSkill(1), c.given != 0 ? 1 : 0);
+        EXPECT_EQ(creatureCount, 1);
+        EXPECT_EQ(removalMarker, 0);
+        EXPECT_EQ(walker->flags, c.flags);
+        EXPECT_EQ(walker->fuse, 7);
+
+        EXPECT_EQ(walker->AssignSkill(0), c.given != 0 ? 1 : 0);
+        std::vector<int> effects;
+        if (c.effect != 0) {
+            effects = {c.effect, c.effect};
+        }
+        EXPECT_EQ(Effects(), effects);
+        if (c.given == 0) {
+            EXPECT_EQ(creatureCount, 1);
+            EXPECT_EQ(removalMarker, 0);
+            continue;
+        }
+        EXPECT_EQ(removalMarker, -1);
+        ASSERT_EQ(creatureCount, 2);
+        const TrudClass* made = creatureTable[1];
+        EXPECT_EQ(made->state, c.given);
+        EXPECT_EQ(made->x, 50);
+        EXPECT_EQ(made->y, 50);
+        EXPECT_EQ(made->flags, c.flags);
+        EXPECT_EQ(made->fuse, 7);
+        EXPECT_EQ(made->id, walker->id);
     }
-    EXPECT_EQ(removalMarker, 0);
-    EXPECT_EQ(creatureCount, 0);
-    EXPECT_TRUE(Effects().empty());
+    EmptyLevelTables();
+    removalMarker = 0;
 }
 
 // ---- cursor, erase, draw -------------------------------------------------------------

@@ -315,17 +315,26 @@ TEST_F(PlayTickTest, TheClickGivesNothingWithoutStockOrHoverOrASkill) {
     }
 }
 
-TEST_F(PlayTickTest, SkillsStillToComeAreRefusedAndChangeNothing) {
+// A click with the Digger skill on a Walker replaces it by a Digger in the
+// same place, with its serial kept; the stock drops and effect 14 plays.
+TEST_F(PlayTickTest, ClickGivesADigger) {
     Put(STATE_WALKER, 400, 99);
+    const int id = creatureTable[0]->id;
     PointAtField(400, 95);
     selectedButton = BUTTON_PAUSE;
     Tick(1);
     selectedButton = 7;   // Digger
     skillStock[7] = 2;
+    hl::ClearPlayedEffects();
     SkillClick();
-    EXPECT_EQ(creatureCount, 1);
-    EXPECT_EQ(creatureTable[0]->state, STATE_WALKER);
-    EXPECT_EQ(skillStock[7], 2);
+    ASSERT_EQ(creatureCount, 1);
+    EXPECT_EQ(creatureTable[0]->state, STATE_DIGGER);
+    EXPECT_EQ(creatureTable[0]->x, 400);
+    EXPECT_EQ(creatureTable[0]->y, 99);
+    EXPECT_EQ(creatureTable[0]->id, id);
+    EXPECT_EQ(skillStock[7], 1);
+    EXPECT_EQ(CountEffect(14), 1);
+    EXPECT_EQ(removalMarker, 0);
 }
 
 // ---- nuke and count-as-saved --------------------------------------------------------
