@@ -6,7 +6,9 @@
 
 #include "config/config_files.h"
 #include "platform/clock.h"
+#include "platform/music.h"
 #include "presentation/cursor.h"
+#include "presentation/sound_effects.h"
 #include "shell/d3a.h"
 #include "shell/display.h"
 #include "shell/fatal_error.h"
@@ -69,24 +71,30 @@ int StartUp() {
     blitEffects.fx = plat::DDBLTFX_MIRRORLEFTRIGHT;
     lockRecord.size = 108;
 
-    // The sound device (DirectSoundCreate: "ERROR: DirectSound Creation";
-    // cooperative level DSSCL_NORMAL: "ERROR: Sound Cooperative Level") and
-    // the 24 sound effects (LoadEffects) are created here, with the sound
-    // player.
+    if (plat::DirectSoundCreate(&soundDevice) != plat::DS_OK) {
+        FatalError("ERROR: DirectSound Creation");
+    }
+    if (plat::SoundSetCooperativeLevel(soundDevice, gameWindow, plat::DSSCL_NORMAL) != plat::DS_OK) {
+        FatalError("ERROR: Sound Cooperative Level");
+    }
+    LoadEffects();
 
     return 1;
 }
 
 void ShutDown() {
-    // Music: the temporary MIDI file goes; the sequencer is closed ("close
-    // all wait") here, with the music player.
+    // Music: the temporary MIDI file goes and every sequencer device closes.
     std::remove("temp.mid");
+    plat::MusicCommand("close all wait", nullptr, 0);
 
     DisplayShutDown();
     InputShutDown();
 
-    // Sound: the 24 effect buffers and then the sound device are released
-    // here, with the sound player.
+    if (soundDevice != nullptr) {
+        ReleaseEffects();
+        plat::SoundDeviceRelease(soundDevice);
+        soundDevice = nullptr;
+    }
 
     CloseMouseEvent();
 }

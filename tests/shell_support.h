@@ -22,6 +22,7 @@
 #include "shell/sprites.h"
 #include "shell/startup.h"
 #include "shell/window_input.h"
+#include "tests/effect_file.h"
 
 namespace shell_test {
 
@@ -66,11 +67,15 @@ inline std::string TestArchive() {
     return a;
 }
 
-// The files start-up reads after the display: the sprite sheet's archive
-// and a sprite list that holds only its end code.
+// The files start-up reads after the display: the sprite sheet's archive,
+// a sprite list that holds only its end code and 24 tiny sound effects.
 inline void WriteGameFiles() {
     WriteFile("wset1.d3a", TestArchive());
     WriteFile("sprites.fil", "t a 9997");
+    WriteFile("effect.bin", effect_test::TestEffectFile());
+    // No music data: a track copies out as zeros and the headless
+    // sequencer opens it all the same.
+    WriteFile("Music.bin", "");
 }
 
 // "" when no device object, surface, clipper, palette or window is alive,

@@ -44,6 +44,23 @@ run_case empty_directory 'Missing File: WSET1.D3A' ':'
 run_case buffer_mode_3 "$ladder" 'printf "0 3 " > force.log'
 run_case bad_archive_tag 'Failed to Load D3A' 'archive "<XP3>" > wset1.d3a'
 run_case no_sprite_list 'Missing File: SPRITES.FIL' 'archive "<DP3>" > wset1.d3a'
+# With the built data the game starts, plays the first level with its
+# effects and music (through SDL's dummy audio driver) and is still running
+# when the timeout stops it, without writing error.log.
+if [ -n "${2:-}" ] && [ -f "$2/wset1.d3a" ]; then
+    dir="$scratch/with_data"
+    mkdir -p "$dir" && cp "$2"/* "$dir"/
+    (cd "$dir" && SDL_AUDIODRIVER=dummy timeout 8 xvfb-run -a -s '-screen 0 640x480x24' "$game" >/dev/null 2>"$dir/stderr.txt")
+    rc=$?
+    if [ "$rc" != 124 ] || [ -f "$dir/error.log" ]; then
+        echo "FAIL with_data: exit code $rc, error.log: $(cat "$dir/error.log" 2>/dev/null)"; fail=1
+    elif grep -q 'no music' "$dir/stderr.txt"; then
+        echo "FAIL with_data: $(cat "$dir/stderr.txt")"; fail=1
+    else
+        echo "ok   with_data"
+    fi
+fi
+
 run_case unknown_sprite_code 'Unable to Load Sprites' \
     'archive "<DP3>" > wset1.d3a; printf "title label 1234 0 0 1 1 0 0\n" > sprites.fil'
 

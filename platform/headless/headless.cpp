@@ -69,7 +69,7 @@ void Reset(uint32_t startTick) {
     detail::ResetCommon();
     H() = HeadlessState{};
     H().now = startTick;
-    ClearPlayedEffects();
+    ResetSound();
 }
 
 void InjectFault(const std::string& operation, int occurrence, Result code) {

@@ -62,9 +62,27 @@ using InputHook = void (*)(void* context);
 void SetInputHook(InputHook hook, void* context);
 
 // ---- sound ------------------------------------------------------------------------------
-// Every effect number started since the last clear or Reset.
+// Every effect number the game started since the last clear or Reset.
 const std::vector<int>& PlayedEffects();
 void ClearPlayedEffects();
+// Every sound buffer started since Reset: its channel (the buffer's index
+// in its device, 0 for the first one made) and the byte it started from.
+struct SoundPlay {
+    int channel = 0;
+    uint32_t from = 0;
+    bool operator==(const SoundPlay&) const = default;
+};
+const std::vector<SoundPlay>& SoundPlays();
+// Sound objects alive: "SoundDevice" or "SoundBuffer". Fault names are the
+// function names of sound.h ("DirectSoundCreate", "SoundCreateBuffer",
+// "SoundBufferLock", ...).
+int LiveSoundObjects(const std::string& kind);
+// The samples (as last unlocked) and the capability flags of the n-th sound
+// buffer made since Reset (1 = the first); empty and 0 if there is none.
+std::vector<uint8_t> SoundBufferSamples(int serial);
+uint32_t SoundBufferFlags(int serial);
+// No sound devices or buffers, nothing recorded (part of Reset).
+void ResetSound();
 
 // ---- display --------------------------------------------------------------------------
 struct Frame {
