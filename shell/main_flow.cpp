@@ -21,6 +21,7 @@
 #include "shell/display.h"
 #include "shell/fatal_error.h"
 #include "shell/palette.h"
+#include "shell/screenshot.h"
 #include "shell/startup.h"
 #include "shell/window_input.h"
 
@@ -360,7 +361,10 @@ void PlayFrame() {
         directionFilter = 1;
     }
 
-    // 11. C and E together take a screenshot: joins here with screenshots.
+    // 11. C and E together take a screenshot.
+    if (KeyDown(plat::DIK_C) && KeyDown(plat::DIK_E)) {
+        TakeScreenshot();
+    }
 
     // 12. Edge scrolling.
     EdgeScroll();
