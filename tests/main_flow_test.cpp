@@ -56,24 +56,6 @@ TEST_F(PlayFrameTest, EscapeEndsTheLevelButTheFrameStillPresents) {
     EXPECT_EQ(hl::FlipCount(), flips + 1);
 }
 
-struct KeyPress {
-    int hookCalls = 0;
-};
-
-void ReleaseAfterTheFirstRead(void* context) {
-    auto* press = static_cast<KeyPress*>(context);
-    if (++press->hookCalls > 1) {
-        hl::ReleaseAllKeys();
-    }
-}
-
-// Holds the key down for the frame's own keyboard read only; the player has
-// let go by the time the frame waits for the release.
-void PressForOneRead(int dik, KeyPress& press) {
-    press.hookCalls = 0;
-    hl::SetKey(dik, true);
-    hl::SetInputHook(ReleaseAfterTheFirstRead, &press);
-}
 
 TEST_F(PlayFrameTest, SoundAndMusicKeysToggleTheirFlagsOncePerPress) {
     KeyPress press;

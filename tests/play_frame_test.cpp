@@ -14,6 +14,8 @@
 #include "presentation/sound_effects.h"
 
 using namespace play_test;
+using shell_test::KeyPress;
+using shell_test::PressForOneRead;
 namespace hl = plat::headless;
 
 namespace {
@@ -71,24 +73,6 @@ protected:
     static inline int queuedX_ = 0, queuedY_ = 0;
 };
 
-struct KeyPress {
-    int hookCalls = 0;
-};
-
-void ReleaseAfterTheFirstRead(void* context) {
-    auto* press = static_cast<KeyPress*>(context);
-    if (++press->hookCalls > 1) {
-        hl::ReleaseAllKeys();
-    }
-}
-
-// Holds the key for the frame's own keyboard read only, so that the wait
-// for the release ends.
-void PressForOneRead(int dik, KeyPress& press) {
-    press.hookCalls = 0;
-    hl::SetKey(dik, true);
-    hl::SetInputHook(ReleaseAfterTheFirstRead, &press);
-}
 
 // ---- level start and music ------------------------------------------------------
 

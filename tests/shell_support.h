@@ -155,4 +155,23 @@ private:
     std::filesystem::path home_, scratch_;
 };
 
+// A key press the player lets go of after the frame's own keyboard read,
+// so that the frame's wait for the release ends.
+struct KeyPress {
+    int hookCalls = 0;
+};
+
+inline void ReleaseAfterTheFirstRead(void* context) {
+    auto* press = static_cast<KeyPress*>(context);
+    if (++press->hookCalls > 1) {
+        plat::headless::ReleaseAllKeys();
+    }
+}
+
+inline void PressForOneRead(int dik, KeyPress& press) {
+    press.hookCalls = 0;
+    plat::headless::SetKey(dik, true);
+    plat::headless::SetInputHook(ReleaseAfterTheFirstRead, &press);
+}
+
 }  // namespace shell_test
