@@ -5,6 +5,11 @@
 int8_t currentCategory = 0;
 int8_t currentLevel = 1;
 
+const char* CategoryName(int category) {
+    static const char* const names[5] = {"HomeMade", "Fun", "Tricky", "Taxing", "Mayhem"};
+    return category >= 0 && category < 5 ? names[category] : "";
+}
+
 int8_t setNumber = 1;
 char levelTitle[40] = {};
 int8_t clockMinutes = 0;

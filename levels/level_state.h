@@ -9,6 +9,10 @@
 extern int8_t currentCategory;
 extern int8_t currentLevel;
 
+// "HomeMade", "Fun", "Tricky", "Taxing" or "Mayhem"; "" for any other
+// number.
+const char* CategoryName(int category);
+
 extern int8_t setNumber;                 // 1..5, the graphic set
 extern char levelTitle[40];
 extern int8_t clockMinutes;

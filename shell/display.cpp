@@ -440,6 +440,16 @@ void CopySurface(int number) {
     plat::SurfaceBlt(to, nullptr, from, nullptr, plat::DDBLT_WAIT, nullptr);
 }
 
+long shownFrames = 0;
+void (*shownFrameHook)(long) = nullptr;
+
+void CountShownFrame() {
+    ++shownFrames;
+    if (shownFrameHook != nullptr) {
+        shownFrameHook(shownFrames);
+    }
+}
+
 void PresentFrame() {
     fieldView = {scrollX, 0, scrollX + 320, 160};
     if (doubleBuffered) {
@@ -451,6 +461,7 @@ void PresentFrame() {
     if (doubleBuffered) {
         plat::SurfaceFlip(primarySurface, plat::DDFLIP_WAIT);
     }
+    CountShownFrame();
 }
 
 void FlipScreen() {
@@ -458,9 +469,11 @@ void FlipScreen() {
         WaitUntilCanFlip();
         plat::SurfaceFlip(primarySurface, plat::DDFLIP_WAIT);
     }
+    CountShownFrame();
 }
 
 void ResetDisplayState() {
+    shownFrames = 0;
     displayMode = -1;
     doubleBuffered = 0;
     displayDevice = nullptr;

@@ -58,5 +58,17 @@ void PresentFrame();
 // picture is already on screen and nothing happens.
 void FlipScreen();
 
-// Back to the state before start-up (for tests; releases nothing).
+// Frames the player has been shown since start-up: every presented frame
+// (PresentFrame), every full-screen picture (FlipScreen), every fade round,
+// and every round in which a screen stands still waiting for input (a
+// screen's input loop that draws nothing, a wait for a key or a mouse
+// button to be let go). The game itself never looks at the count; a
+// headless run times its scripted input by it.
+extern long shownFrames;
+// Called after each counted frame with the count so far (nullptr: none).
+extern void (*shownFrameHook)(long shownFrames);
+void CountShownFrame();
+
+// Back to the state before start-up (for tests; releases nothing). The
+// shown-frame count goes back to 0; the hook stays.
 void ResetDisplayState();

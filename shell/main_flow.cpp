@@ -1,22 +1,23 @@
 // The entry point's flow: start-up, the outer loop between the screens,
 // the play loop of one frame every 16 ms, and the final clean-up.
-//
-// Screens and play pieces that are not in the program yet are stand-ins
-// below, or marked where they join the frame; each says what it will be.
 
 #include "shell/main_flow.h"
 
 #include "creatures/play_tick.h"
 #include "creatures/release_controller.h"
 #include "creatures/trud_class.h"
+#include "levels/category_menu.h"
 #include "levels/level_loader.h"
+#include "levels/level_preview.h"
 #include "levels/level_state.h"
 #include "levels/level_tables.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "presentation/cursor.h"
+#include "presentation/end_screen.h"
 #include "presentation/music.h"
 #include "presentation/panel.h"
+#include "presentation/results_screen.h"
 #include "presentation/sound_effects.h"
 #include "shell/display.h"
 #include "shell/fatal_error.h"
@@ -40,34 +41,12 @@ namespace {
 
 bool KeyDown(int dik) { return keyState[dik] != 0; }
 
-// ---- stand-ins for the screens still to come -------------------------------
-// The category menu: 0 a level was chosen, 1 quit, 2 show the menu again.
-// Until it exists the program plays the home-made levels from slot 1: the
-// first call chooses "HomeMade" level 1, any later call quits.
-int menuCalls = 0;
-int CategoryMenuStandIn() {
-    if (menuCalls++ == 0) {
-        currentCategory = 0;
-        currentLevel = 1;
-        return 0;
-    }
-    return 1;
-}
-// The preview: 0 back to the menu, 1 play. Until it exists every level is
-// played at once.
-int PreviewLevelStandIn() { return 1; }
-// The results screen, given the time left (minutes plus seconds) and how
-// many were missing; until it exists nothing is shown.
-void ResultsScreenStandIn(int timeLeft, int missing) {}
-// The end screen after the last "Mayhem" level; nothing is shown yet.
-void EndScreenStandIn() {}
-
 // ---- the outer loop ---------------------------------------------------------
 
 // After the results: the next level when this one was passed; a failed
 // level is played again.
 void AdvanceAfterResults() {
-    ResultsScreenStandIn(clockMinutes + clockSeconds, numberToSave - savedCount);
+    ResultsScreen(clockMinutes + clockSeconds, numberToSave - savedCount);
     if (savedCount < numberToSave) {
         return;
     }
@@ -79,7 +58,7 @@ void AdvanceAfterResults() {
         }
     } else if (currentLevel == 30) {
         if (currentCategory == 4) {
-            EndScreenStandIn();
+            EndScreen();
             flowState = 1;
         } else {
             currentLevel = 1;
@@ -98,7 +77,7 @@ void RunOuterLoop() {
         if (flowState == 1) {
             int choice;
             do {
-                choice = CategoryMenuStandIn();
+                choice = CategoryMenu();
             } while (choice == 2);
             if (choice == 1) {
                 quitFlag = 1;
@@ -107,7 +86,7 @@ void RunOuterLoop() {
         }
         if (play) {
             ClearSurface(1);
-            if (!LoadLevel() || !PreviewLevelStandIn()) {
+            if (!LoadLevel() || !PreviewLevel()) {
                 flowState = 1;
                 play = false;
             }
@@ -406,13 +385,18 @@ void PlayFrame() {
     nextFrameTime += framePeriod;
 }
 
+int RunGame() {
+    if (!StartUp()) {
+        return 0;
+    }
+    RunOuterLoop();
+    FinalCleanUp();
+    return 1;
+}
+
 int GameMain() {
     try {
-        if (!StartUp()) {
-            return 0;
-        }
-        RunOuterLoop();
-        FinalCleanUp();
+        RunGame();
         return 0;
     } catch (const ProgramEnd& end) {
         return end.exitCode;
@@ -430,5 +414,4 @@ void ResetFlowState() {
     nextFrameTime = 0;
     soundEnabled = 1;
     musicEnabled = 1;
-    menuCalls = 0;
 }

@@ -25,6 +25,12 @@ constexpr uint32_t framePeriod = 16;
 // and shutdown. Returns the exit code (0), also after a fatal error.
 int GameMain();
 
+// What GameMain runs inside its catch: start-up, the outer loop and the
+// final clean-up. Returns 0 when start-up could not make the window, 1
+// after the player quit; a fatal error (or the window being closed) leaves
+// by ProgramEnd.
+int RunGame();
+
 // The level start (black palette, first draw, fade in, counters, music
 // track, start effect; flow state 0) and the level end (fade out, music
 // stopped, no hovered creature), as the outer loop runs them around the

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/clock.h"
+#include "shell/display.h"
 
 plat::Palette* paletteObject = nullptr;
 plat::PaletteEntry workingPalette[256] = {};
@@ -69,6 +70,7 @@ void FadeIn(int delay, int step) {
             moved |= StepTowards(workingPalette[i].blue, targetPalette[i].blue, step);
         }
         ApplyWorkingPalette();
+        CountShownFrame();
         WaitAfterRound(delay);
     } while (moved);
 }
@@ -86,6 +88,7 @@ void FadeOut(int delay, int step) {
             moved |= StepDown(workingPalette[i].blue, step);
         }
         ApplyWorkingPalette();
+        CountShownFrame();
         WaitAfterRound(delay);
     } while (moved);
 }

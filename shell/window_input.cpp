@@ -250,6 +250,21 @@ void WaitForKeyRelease() {
         if (!AnyKeyDown()) {
             return;
         }
+        CountShownFrame();
+    }
+}
+
+void WaitForLeftButtonUp() {
+    while (cursor.leftButton) {
+        CountShownFrame();
+        ReadMouse();
+    }
+}
+
+void WaitForRightButtonUp() {
+    while (cursor.rightButton) {
+        CountShownFrame();
+        ReadMouse();
     }
 }
 

@@ -51,6 +51,10 @@ int AnyKeyDown();
 // every round, and a keyboard that cannot be read counts as all keys up
 // (the key state is cleared), so the wait always ends.
 void WaitForKeyRelease();
+// Reads the mouse until its left (right) button is up; returns at once when
+// it is up already. A window closed meanwhile ends the program as ever.
+void WaitForLeftButtonUp();
+void WaitForRightButtonUp();
 // Drains the window messages, then in mouse input mode 1 the buffered
 // mouse records, and updates the cursor object. A mouse that lost its input
 // (or is not acquired) is acquired again and read on the next call.

@@ -22,12 +22,59 @@ void InputFeeder::Install() {
     installed_ = true;
 }
 
+void InputFeeder::InstallForGame() {
+    game_ = true;
+    frame_ = -1;
+    Install();
+}
+
 void InputFeeder::BeginFrame(int frame) {
     frame_ = frame;
     readsInFrame_ = 0;
 }
 
-void InputFeeder::Hook(void* context) { static_cast<InputFeeder*>(context)->OnInput(); }
+void InputFeeder::Hook(void* context) {
+    InputFeeder* feeder = static_cast<InputFeeder*>(context);
+    if (feeder->game_) {
+        feeder->OnGameInput();
+    } else {
+        feeder->OnInput();
+    }
+}
+
+void InputFeeder::EndTaps() {
+    for (int dik = 0; dik < 256; ++dik) {
+        if (tapped_[dik]) {
+            tapped_[dik] = false;
+            SetHeld(dik, false);
+        }
+    }
+}
+
+// The events of every frame up to `frame` take effect.
+void InputFeeder::EnterFrame(int frame) {
+    frame_ = frame;
+    // Moves queued earlier and not read yet are still on their way.
+    if (plat::headless::QueuedMouseRecords() == 0) {
+        expectedX_ = cursor.x;
+        expectedY_ = cursor.y;
+    }
+    while (next_ < script_.events.size() && script_.events[next_].frame <= frame_) {
+        ApplyEvent(script_.events[next_]);
+        ++next_;
+    }
+    FeedPointer();
+}
+
+void InputFeeder::OnGameInput() {
+    const long shown = shownFrames;
+    const int frame = shown > 2000000000L ? 2000000000 : static_cast<int>(shown);
+    if (frame == frame_) {
+        return;
+    }
+    EndTaps();
+    EnterFrame(frame);
+}
 
 void InputFeeder::SetHeld(int dik, bool down) {
     held_[dik] = down;
@@ -40,31 +87,15 @@ void InputFeeder::OnInput() {
     }
     ++readsInFrame_;
     if (readsInFrame_ == 1) {
-        expectedX_ = cursor.x;
-        expectedY_ = cursor.y;
         // The frame's own keyboard read: last frame's taps are over, this
         // frame's events take effect.
-        for (int dik = 0; dik < 256; ++dik) {
-            if (tapped_[dik]) {
-                tapped_[dik] = false;
-                SetHeld(dik, false);
-            }
-        }
-        while (next_ < script_.events.size() && script_.events[next_].frame <= frame_) {
-            ApplyEvent(script_.events[next_]);
-            ++next_;
-        }
-        FeedPointer();
+        EndTaps();
+        EnterFrame(frame_);
         return;
     }
     // Later reads of the same frame (the message drain, the mouse, waits for
     // key release) no longer see a tapped key.
-    for (int dik = 0; dik < 256; ++dik) {
-        if (tapped_[dik]) {
-            tapped_[dik] = false;
-            SetHeld(dik, false);
-        }
-    }
+    EndTaps();
     if (readsInFrame_ == holdLimit) {
         for (int dik = 0; dik < 256; ++dik) {
             if (held_[dik]) {

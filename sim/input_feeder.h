@@ -1,5 +1,14 @@
 // Feeds a script into the headless devices at the moment the game reads its
-// input: events of frame F land just before frame F's own keyboard read.
+// input.
+//
+// Level runs: the runner says when frame F of play begins; the events of
+// frame F land just before frame F's own keyboard read, and a tapped key is
+// seen by that read only.
+//
+// Whole-game runs: frames are the game's shown frames (shell/display.h).
+// Frame F is the time after F frames have been shown and before the next
+// one is: the events of frame F land at the first input read of that time,
+// and a tapped key stays down until the frame is over.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +24,9 @@ public:
 
     // Installs the input hook; until BeginFrame is called nothing is fed.
     void Install();
+    // Installs the input hook for a whole-game run: frames follow the
+    // shown-frame count, from frame 0 at start-up on.
+    void InstallForGame();
     // The next frame of play is F: its events go in at its first input read.
     void BeginFrame(int frame);
 
@@ -25,6 +37,9 @@ public:
 private:
     static void Hook(void* context);
     void OnInput();
+    void OnGameInput();
+    void EnterFrame(int frame);
+    void EndTaps();
     void ApplyEvent(const ScriptEvent& event);
     void SetHeld(int dik, bool down);
     void FeedPointer();
@@ -34,6 +49,7 @@ private:
     int frame_ = -1;
     int readsInFrame_ = 0;
     bool installed_ = false;
+    bool game_ = false;
     // The cursor target set by the last mouse event (-1: none yet).
     int targetX_ = -1, targetY_ = -1;
     bool pointerMoved_ = false;

@@ -36,6 +36,8 @@ namespace sim {
 
 const char* const usageText =
     "usage: trudsim DIR CATEGORY LEVEL [--script FILE] [--frames N] [--dump FILE] "
+    "[--trace FILE] [--shot N:FILE]...\n"
+    "       trudsim DIR --game [--script FILE] [--frames N] [--dump FILE] "
     "[--trace FILE] [--shot N:FILE]...";
 
 namespace {
@@ -119,13 +121,18 @@ const char* EndReason() {
     return nullptr;
 }
 
+// ticks below 0: not counted (whole-game runs).
 std::string EndState(long frames, long ticks) {
     JsonWriter json;
     json.BeginObject();
     json.Key("frames");
     json.Number(frames);
     json.Key("ticks");
-    json.Number(ticks);
+    if (ticks >= 0) {
+        json.Number(ticks);
+    } else {
+        json.Null();
+    }
     json.Key("flow");
     json.Number(flowState);
     json.Key("endReason");
@@ -224,7 +231,11 @@ std::string TraceLine(long frame, long ticks) {
     json.Key("frame");
     json.Number(frame);
     json.Key("ticks");
-    json.Number(ticks);
+    if (ticks >= 0) {
+        json.Number(ticks);
+    } else {
+        json.Null();
+    }
     json.Key("clock");
     WriteClock(json);
     json.Key("released");
@@ -343,7 +354,9 @@ RunOptions ParseArguments(int argc, const char* const* argv) {
             return argv[++i];
         };
         long number = 0;
-        if (arg == "--script") {
+        if (arg == "--game") {
+            options.game = true;
+        } else if (arg == "--script") {
             options.scriptFile = value();
         } else if (arg == "--frames") {
             std::string n = value();
@@ -369,6 +382,13 @@ RunOptions ParseArguments(int argc, const char* const* argv) {
             positional.push_back(arg);
         }
     }
+    if (options.game) {
+        if (positional.size() != 1) {
+            fail("expected only DIR with --game");
+        }
+        options.dir = positional[0];
+        return options;
+    }
     if (positional.size() != 3) {
         fail("expected DIR, CATEGORY and LEVEL");
     }
@@ -385,16 +405,19 @@ RunOptions ParseArguments(int argc, const char* const* argv) {
     return options;
 }
 
-int RunLevel(const RunOptions& given, std::ostream& out, std::ostream& err) {
-    RunOptions options = given;
+namespace {
+
+// What both kinds of run set up before the game starts: absolute file
+// names, the script and the trace file. Returns exitRan or the status to
+// stop with.
+int Prepare(RunOptions& options, Script& script, std::unique_ptr<std::ofstream>& trace,
+            std::ostream& err) {
     options.scriptFile = Absolute(options.scriptFile);
     options.dumpFile = Absolute(options.dumpFile);
     options.traceFile = Absolute(options.traceFile);
     for (ShotRequest& shot : options.shots) {
         shot.file = Absolute(shot.file);
     }
-
-    Script script;
     if (!options.scriptFile.empty()) {
         try {
             script = ReadScript(options.scriptFile);
@@ -403,14 +426,100 @@ int RunLevel(const RunOptions& given, std::ostream& out, std::ostream& err) {
             return exitUsage;
         }
     }
-
-    std::unique_ptr<std::ofstream> trace;
     if (!options.traceFile.empty()) {
         trace = std::make_unique<std::ofstream>(options.traceFile, std::ios::trunc);
         if (!*trace) {
             err << options.traceFile << ": cannot write the trace\n";
             return exitUsage;
         }
+    }
+    return exitRan;
+}
+
+// Writes the end state where --dump asked; false when it could not.
+bool WriteDump(const RunOptions& options, long frames, long ticks, std::ostream& out,
+               std::ostream& err) {
+    if (options.dumpFile.empty()) {
+        return true;
+    }
+    std::string state = EndState(frames, ticks);
+    if (options.dumpFile == "-") {
+        out << state << "\n";
+        return true;
+    }
+    std::ofstream dump(options.dumpFile, std::ios::trunc);
+    dump << state << "\n";
+    if (!dump) {
+        err << options.dumpFile << ": cannot write the end state\n";
+        return false;
+    }
+    return true;
+}
+
+bool WriteShot(const std::string& file, std::ostream& err) {
+    if (!plat::headless::WritePng(VisibleScreen(), file)) {
+        err << file << ": cannot write the screen shot\n";
+        return false;
+    }
+    return true;
+}
+
+// ---- whole-game runs ---------------------------------------------------------------
+
+// Thrown from the shown-frame hook when the frame limit is reached.
+struct FrameLimitReached {};
+
+struct GameRun {
+    long frameLimit = 0;
+    std::multimap<long, std::string> shots;
+    std::ofstream* trace = nullptr;
+    std::ostream* err = nullptr;
+    bool shotFailed = false;
+    std::function<void(long)> onShown;
+};
+GameRun* activeGameRun = nullptr;
+
+// Frame `shown - 1` has just been shown.
+void OnShownFrame(long shown) {
+    GameRun& run = *activeGameRun;
+    const long frame = shown - 1;
+    if (run.trace != nullptr) {
+        *run.trace << TraceLine(frame, -1) << "\n";
+    }
+    auto [first, last] = run.shots.equal_range(frame);
+    for (auto it = first; it != last; ++it) {
+        if (!WriteShot(it->second, *run.err)) {
+            run.shotFailed = true;
+        }
+    }
+    if (run.onShown) {
+        run.onShown(frame);
+    }
+    if (shown >= run.frameLimit) {
+        throw FrameLimitReached{};
+    }
+}
+
+class ShownFrameWatch {
+public:
+    explicit ShownFrameWatch(GameRun* run) {
+        activeGameRun = run;
+        shownFrameHook = &OnShownFrame;
+    }
+    ~ShownFrameWatch() {
+        shownFrameHook = nullptr;
+        activeGameRun = nullptr;
+    }
+};
+
+}  // namespace
+
+int RunLevel(const RunOptions& given, std::ostream& out, std::ostream& err) {
+    RunOptions options = given;
+    Script script;
+    std::unique_ptr<std::ofstream> trace;
+    if (int status = Prepare(options, script, trace, err); status != exitRan) {
+        return status;
     }
 
     DirectoryChange change(options.dir);
@@ -453,8 +562,7 @@ int RunLevel(const RunOptions& given, std::ostream& out, std::ostream& err) {
             }
             auto [first, last] = shots.equal_range(frames);
             for (auto it = first; it != last; ++it) {
-                if (!plat::headless::WritePng(VisibleScreen(), it->second)) {
-                    err << it->second << ": cannot write the screen shot\n";
+                if (!WriteShot(it->second, err)) {
                     status = exitUsage;
                 }
             }
@@ -466,18 +574,61 @@ int RunLevel(const RunOptions& given, std::ostream& out, std::ostream& err) {
         return exitFatal;
     }
 
-    if (!options.dumpFile.empty()) {
-        std::string state = EndState(frames, ticks);
-        if (options.dumpFile == "-") {
-            out << state << "\n";
-        } else {
-            std::ofstream dump(options.dumpFile, std::ios::trunc);
-            dump << state << "\n";
-            if (!dump) {
-                err << options.dumpFile << ": cannot write the end state\n";
-                status = exitUsage;
+    if (!WriteDump(options, frames, ticks, out, err)) {
+        status = exitUsage;
+    }
+    try {
+        CleanUp();
+    } catch (const ProgramEnd&) {
+    }
+    return status;
+}
+
+int RunWholeGame(const RunOptions& given, std::ostream& out, std::ostream& err) {
+    RunOptions options = given;
+    Script script;
+    std::unique_ptr<std::ofstream> trace;
+    if (int status = Prepare(options, script, trace, err); status != exitRan) {
+        return status;
+    }
+
+    DirectoryChange change(options.dir);
+    if (!change.Entered()) {
+        err << options.dir << ": no such directory\n";
+        return exitUsage;
+    }
+
+    ResetGame();
+    GameRun run;
+    run.frameLimit = options.frames;
+    run.trace = trace.get();
+    run.err = &err;
+    run.onShown = options.onShown;
+    for (const ShotRequest& shot : options.shots) {
+        run.shots.emplace(shot.frame, shot.file);
+    }
+    InputFeeder feeder(script);
+    feeder.InstallForGame();
+
+    int status = exitRan;
+    {
+        ShownFrameWatch watch(&run);
+        try {
+            if (options.frames > 0 && RunGame() == 0) {
+                err << "the game window could not be made\n";
+                status = exitFatal;
             }
+        } catch (const FrameLimitReached&) {
+        } catch (const ProgramEnd&) {
+            err << ReadWholeFile("error.log") << "\n";
+            status = exitFatal;
         }
+    }
+    if (run.shotFailed) {
+        status = status == exitRan ? exitUsage : status;
+    }
+    if (status != exitFatal && !WriteDump(options, shownFrames, -1, out, err)) {
+        status = exitUsage;
     }
     try {
         CleanUp();
@@ -494,7 +645,7 @@ int RunMain(int argc, const char* const* argv, std::ostream& out, std::ostream& 
         err << error.what() << "\n";
         return exitUsage;
     }
-    return RunLevel(options, out, err);
+    return options.game ? RunWholeGame(options, out, err) : RunLevel(options, out, err);
 }
 
 }  // namespace sim

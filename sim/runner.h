@@ -4,8 +4,20 @@
 //
 //   trudsim DIR CATEGORY LEVEL [--script FILE] [--frames N] [--dump FILE]
 //           [--trace FILE] [--shot N:FILE]...
+//   trudsim DIR --game [--script FILE] [--frames N] [--dump FILE]
+//           [--trace FILE] [--shot N:FILE]...
+//
+// A level run starts the game, loads the level and plays it; its frames are
+// frames of play. A whole-game run (--game) starts the game and runs it as
+// the player would, from the category menu on; its frames are the frames
+// the game shows (every presented frame, full-screen picture, fade round and
+// round of a screen standing still waiting for input, counted from start-up
+// on: see shownFrames in shell/display.h). In both, frame F's script events
+// land at its first input read, --shot N writes the screen once frame N has
+// been shown, and --frames N stops after N frames.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -30,6 +42,7 @@ struct ShotRequest {
 
 struct RunOptions {
     std::string dir;
+    bool game = false;         // --game: the whole game, not one level
     int category = 0;
     int level = 1;
     std::string scriptFile;    // empty: no input
@@ -37,6 +50,10 @@ struct RunOptions {
     std::string dumpFile;      // "-" for standard output
     std::string traceFile;
     std::vector<ShotRequest> shots;
+    // Whole-game runs, for tests in the same process: called once frame N
+    // has been shown, while the game is still running (after the shots of
+    // that frame).
+    std::function<void(long frame)> onShown;
 };
 
 extern const char* const usageText;
@@ -50,7 +67,11 @@ RunOptions ParseArguments(int argc, const char* const* argv);
 // run started in.
 int RunLevel(const RunOptions& options, std::ostream& out, std::ostream& err);
 
-// The whole program: arguments, then RunLevel.
+// Runs the whole game (options.game). Ends when the player quits, at the
+// frame limit, or in a fatal error (exitFatal).
+int RunWholeGame(const RunOptions& options, std::ostream& out, std::ostream& err);
+
+// The whole program: arguments, then RunLevel or RunWholeGame.
 int RunMain(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
 
 // Every module of the game back to its state at program start and a fresh

@@ -26,10 +26,28 @@ TEST_F(StartupTest, WithoutTheArchiveTheProgramLogsAndReleasesEverything) {
     EXPECT_EQ(hl::CallCount("DirectInputCreate"), 0);
 }
 
+// Escape held from the first input read after 200 shown frames (the menu
+// is waiting by then) until the next frame is shown.
+void EscapeOnce(void* context) {
+    long* pressedAt = static_cast<long*>(context);
+    if (*pressedAt < 0 && shownFrames >= 200) {
+        *pressedAt = shownFrames;
+        hl::SetKey(plat::DIK_ESCAPE, true);
+    } else if (*pressedAt >= 0 && shownFrames > *pressedAt) {
+        hl::SetKey(plat::DIK_ESCAPE, false);
+    }
+}
+
 TEST_F(StartupTest, AFullRunEndsCleanlyWithoutALog) {
     WriteGameFiles();
+    WriteFile("wpics.d3a", TestArchive());
     WriteFile("temp.mid", "stale");
+    // The menu comes up and Escape quits it.
+    long pressedAt = -1;
+    hl::SetInputHook(EscapeOnce, &pressedAt);
     EXPECT_EQ(GameMain(), 0);
+    hl::SetInputHook(nullptr, nullptr);
+    EXPECT_GE(pressedAt, 0);
     EXPECT_FALSE(FileExists("error.log"));
     EXPECT_FALSE(FileExists("temp.mid"));
     EXPECT_EQ(LiveObjectReport(), "");

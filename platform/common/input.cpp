@@ -80,6 +80,15 @@ void QueueMouseRecord(uint32_t ofs, int32_t data) {
     }
 }
 
+int QueuedMouseRecords() {
+    size_t waiting = 0;
+    for (Object* object : LiveOf(Kind::InputDevice)) {
+        auto* mouse = static_cast<InputDevice*>(object);
+        if (mouse->deviceKind == DeviceKind::Mouse && mouse->acquired) waiting += mouse->records.size();
+    }
+    return static_cast<int>(waiting);
+}
+
 void LoseInput(DeviceKind kind, int times) {
     (kind == DeviceKind::Keyboard ? I().lostKeyboard : I().lostMouse) = std::max(times, 0);
 }

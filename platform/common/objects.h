@@ -128,6 +128,8 @@ Window* GameWindow();
 // is gone when that message is taken off the queue.
 void RequestClose(Window* window);
 void PointerMessage(uint32_t message, int x, int y);
+// Window messages posted and not yet handed out.
+int QueuedMessages();
 
 // ---- input ------------------------------------------------------------------------
 void SetKey(int dik, bool down);
@@ -135,6 +137,8 @@ void ReleaseAllKeys();
 const uint8_t* KeyState();
 // Appends a record to every acquired mouse (timestamped now).
 void QueueMouseRecord(uint32_t ofs, int32_t data);
+// Records waiting in the acquired mice, all together.
+int QueuedMouseRecords();
 void LoseInput(DeviceKind kind, int times);
 void SetKeyboardUnreadable(bool unreadable);
 

@@ -118,6 +118,10 @@ bool GameWindowExists(Window* window) {
     return Live(window);
 }
 
+namespace detail {
+int QueuedMessages() { return static_cast<int>(W().queue.size()); }
+}  // namespace detail
+
 bool PeekMessage(Message* out) {
     backend::Pump(backend::Read::Message);
     if (detail::Enter("PeekMessage")) return false;

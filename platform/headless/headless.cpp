@@ -97,6 +97,7 @@ void AdvanceClock(uint32_t ms) { H().now += ms; }
 void SetKey(int dik, bool down) { detail::SetKey(dik, down); }
 void ReleaseAllKeys() { detail::ReleaseAllKeys(); }
 void QueueMouseRecord(uint32_t ofs, int32_t data) { detail::QueueMouseRecord(ofs, data); }
+int QueuedMouseRecords() { return detail::QueuedMouseRecords(); }
 void LoseInput(DeviceKind kind, int times) { detail::LoseInput(kind, times); }
 void SetKeyboardUnreadable(bool unreadable) { detail::SetKeyboardUnreadable(unreadable); }
 

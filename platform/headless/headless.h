@@ -44,6 +44,8 @@ void ReleaseAllKeys();
 // Queue one buffered mouse record (DIMOFS_X with a signed step, DIMOFS_BUTTON0
 // with 0x80 or 0, ...). Only an acquired mouse receives records.
 void QueueMouseRecord(uint32_t ofs, int32_t data);
+// Records queued and not yet read.
+int QueuedMouseRecords();
 // The next read of that device answers DIERR_INPUTLOST `times` times.
 void LoseInput(DeviceKind kind, int times = 1);
 // Keyboard reads fail (not DIERR_INPUTLOST) until set back to false.

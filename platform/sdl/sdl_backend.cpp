@@ -22,6 +22,11 @@ namespace {
 constexpr uint32_t kCoalesceMs = 5;   // least time between presents of direct drawing
 constexpr uint32_t kSpinMs = 2;       // WaitUntil spins for the last few milliseconds
 constexpr uint32_t kSliceMs = 10;     // longest single sleep, so events keep flowing
+// A screen that polls its input in a loop of its own (menus, the waits for
+// a key or a button to be let go) never waits on the clock; its message
+// drains are kept at least this far apart, so such a loop runs at a steady
+// rate instead of taking a whole core.
+constexpr uint32_t kIdlePollMs = 8;
 
 struct SdlState {
     bool initialised = false;
@@ -34,6 +39,9 @@ struct SdlState {
     int modeW = 0, modeH = 0;
     bool dirty = false;
     uint32_t lastPresent = 0;
+    uint32_t lastPoll = 0;          // when the messages were last drained
+    bool waitedSincePoll = true;    // a clock wait came since then
+    bool drainEnded = true;         // the last peek found no message left
     bool pumping = false;
     bool leftDown = false, rightDown = false, middleDown = false;
 };
@@ -388,7 +396,24 @@ void PrimaryChanged(Change change) {
     }
 }
 
-void Pump(Read) { ProcessEvents(); }
+void Pump(Read read) {
+    SdlState& s = S();
+    // Only the first peek of a drain is paced: the one after a peek that
+    // found nothing left.
+    if (read == Read::Message && s.drainEnded) {
+        if (!s.waitedSincePoll) {
+            uint32_t since = SDL_GetTicks() - s.lastPoll;
+            if (since < kIdlePollMs) {
+                if (s.dirty) Present();
+                SDL_Delay(kIdlePollMs - since);
+            }
+        }
+        s.waitedSincePoll = false;
+        s.lastPoll = SDL_GetTicks();
+    }
+    ProcessEvents();
+    if (read == Read::Message) s.drainEnded = detail::QueuedMessages() == 0;
+}
 
 uint32_t Ticks() { return SDL_GetTicks(); }
 
@@ -400,6 +425,7 @@ uint32_t GetTickCount() { return SDL_GetTicks(); }
 
 void WaitUntil(uint32_t deadline) {
     detail::CountCall("WaitUntil");
+    S().waitedSincePoll = true;
     if (S().dirty) Present();
     uint32_t sincePump = SDL_GetTicks();
     for (;;) {

@@ -1,0 +1,345 @@
+// Whole games on the headless back end, driven by scripts the way a player
+// plays: the category menu, the level choice, the preview, the level, the
+// results and what follows them, down to quitting. Probes look at the
+// screen at chosen frames while the game is still running.
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "content/tools/lib/level_compiler.h"
+#include "levels/level_file.h"
+#include "levels/level_state.h"
+#include "platform/headless/headless.h"
+#include "platform/headless/music_headless.h"
+#include "presentation/music.h"
+#include "presentation/results_screen.h"
+#include "presentation/text.h"
+#include "shell/d3a.h"
+#include "shell/display.h"
+#include "shell/main_flow.h"
+#include "tests/display_fixture.h"
+#include "tests/sim_support.h"
+
+namespace {
+
+using reader_test::Image;
+
+// A level that is over quickly: one creature drops next to an exit and
+// walks into it (saved after about 700 frames of play). `save` is the
+// number to save.
+std::string QuickLevel(const std::string& title, int save = 1) {
+    return "title " + title + "\nset 1\ntime 2:00\nrelease 1\nsave " + std::to_string(save) +
+           "\nrate 50\nskills climber 5 floater 5 exploder 5\nview 0\nexit 200 66\n"
+           "texture earth\nrect 0 0 9 159\nrect 300 0 309 159\nrect 10 100 299 159\n"
+           "entrance 80 20 1\n";
+}
+
+// Screen positions of the menu targets and of level numbers in the grids.
+constexpr int homeMadeX = 80, homeMadeY = 170;
+constexpr int funX = 80, funY = 70;
+constexpr int mayhemX = 230, mayhemY = 120;
+int GridX(int category, int n) { return ((n - 1) % (category == 0 ? 12 : 10)) * 24 + 12; }
+int GridY(int category, int n) { return 30 + ((n - 1) / (category == 0 ? 12 : 10)) * 15 + 7; }
+
+// ---- what the screen shows -------------------------------------------------------------
+
+Image Screen() {
+    plat::headless::Frame frame = plat::headless::CaptureScreen();
+    return Image{frame.width, frame.height, frame.pixels};
+}
+
+// A 320 x 200 picture made on a scratch surface: picture `number` of an
+// archive (0: none, all colour 6), then text lines drawn as the screens draw
+// them.
+struct TextLine {
+    int x, y;
+    std::string text;
+    int mode;   // 0 opaque, 1 transparent
+};
+
+Image Expected(const char* archive, int number, const std::vector<TextLine>& lines) {
+    plat::Surface* scratch = nullptr;
+    EXPECT_EQ(MakeOffscreenSurface(&scratch, 320, 200), 1);
+    FillArea(scratch, 0, 0, 319, 199, 6);
+    if (number > 0) {
+        std::FILE* stream = std::fopen(archive, "rb");
+        EXPECT_NE(stream, nullptr) << archive;
+        if (stream != nullptr) {
+            OpenD3a(stream, 0);
+            for (int i = 0; i < number; ++i) {
+                ReadD3aPicture(stream, scratch, 0, 0);
+            }
+            std::fclose(stream);
+        }
+    }
+    for (const TextLine& line : lines) {
+        text.DrawString(line.x, line.y, scratch, line.text.c_str(), line.mode);
+    }
+    Image image = reader_test::Capture(scratch);
+    plat::SurfaceRelease(scratch);
+    return image;
+}
+
+// Pixels that differ inside the rows top..bottom (inclusive), leaving out
+// the rectangle `skip` (inclusive; an empty one by default).
+int Differences(const Image& a, const Image& b, int top = 0, int bottom = 199,
+                plat::Rect skip = {0, 0, -1, -1}) {
+    if (a.width != 320 || b.width != 320 || a.height != 200 || b.height != 200) {
+        return 64000;
+    }
+    int count = 0;
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            const bool skipped = x >= skip.left && x <= skip.right && y >= skip.top && y <= skip.bottom;
+            if (!skipped && a.at(x, y) != b.at(x, y)) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+// The box the pointer may cover around its hot spot.
+plat::Rect PointerBox(int x, int y) { return {x - 10, y - 10, x + 10, y + 10}; }
+
+// ---- runs -------------------------------------------------------------------------
+
+class WholeGame : public sim_test::SimTest {
+protected:
+    void SetUp() override {
+        SimTest::SetUp();
+        std::ofstream(dir_ / "mouse.log");
+    }
+
+    // Runs the whole game with the script; probes run once their frame has
+    // been shown. Returns the runner's status; the end state is in `dump`.
+    int Play(const std::string& script, long frames,
+             const std::map<long, std::function<void()>>& probes = {}) {
+        sim::RunOptions options;
+        options.dir = dir_.string();
+        options.game = true;
+        options.frames = frames;
+        options.scriptFile = WriteScratch("game.txt", script).string();
+        options.dumpFile = (scratch_ / "dump.json").string();
+        std::filesystem::remove(options.dumpFile);
+        probed_.clear();
+        options.onShown = [&](long frame) {
+            auto it = probes.find(frame);
+            if (it != probes.end()) {
+                SCOPED_TRACE("probe at frame " + std::to_string(frame));
+                it->second();
+                probed_.push_back(frame);
+            }
+        };
+        std::ostringstream out, err;
+        const int status = sim::RunWholeGame(options, out, err);
+        errors = err.str();
+        dump = std::filesystem::exists(options.dumpFile)
+                   ? sim_test::ParseJson(sim_test::ReadText(options.dumpFile))
+                   : sim_test::Json{};
+        EXPECT_EQ(probed_.size(), probes.size()) << "not every probe was reached";
+        return status;
+    }
+
+    sim_test::Json dump;
+    std::string errors;
+    std::vector<long> probed_;
+};
+
+// The results picture for the level just played, with its verdict.
+Image ResultsPicture(int category, int level, const std::string& title, int saved, int total,
+                     int toSave, int timeLeft) {
+    char line1[64], line2[64], line3[64];
+    std::snprintf(line1, sizeof line1, "%s Level %d", CategoryName(category), level);
+    std::snprintf(line2, sizeof line2, "You Saved %d out of %d.", saved, total);
+    std::snprintf(line3, sizeof line3, "You Needed %d.", toSave);
+    Verdict verdict = ChooseVerdict(timeLeft, toSave - saved, saved, level);
+    std::vector<TextLine> lines = {{0, 0, line1, 1},  {0, 15, title, 1},
+                                   {0, 40, line2, 1}, {0, 55, line3, 1},
+                                   {0, 80, verdict.first, 1}};
+    if (verdict.second != nullptr) {
+        lines.push_back({0, 95, verdict.second, 1});
+    }
+    lines.push_back({0, 180, "Click To Continue", 1});
+    return Expected("wscreens.d3a", 1, lines);
+}
+
+// The first two lines of a preview (the rest depends on the level's
+// statistics and is tested with the preview itself).
+int PreviewHeadingDifferences(int category, int level, const std::string& title) {
+    char heading[64];
+    std::snprintf(heading, sizeof heading, "%s Level %d", CategoryName(category), level);
+    Image want = Expected("wscreens.d3a", 1, {{0, 55, heading, 1}, {0, 70, title, 1}});
+    return Differences(Screen(), want, 55, 84);
+}
+
+int MenuDifferences(int pointerX, int pointerY) {
+    return Differences(Screen(), Expected("wpics.d3a", 1, {}), 0, 199, PointerBox(pointerX, pointerY));
+}
+
+// Menu (ready well before frame 150) -> HomeMade at 200 -> level choice
+// (ready by 420) -> number n clicked at 450 -> preview (ready by 650) ->
+// left click at 700 -> the level starts by 850.
+std::string ChooseHomeMadeLevel(int n) {
+    std::ostringstream s;
+    s << "150 mouse " << homeMadeX << " " << homeMadeY << "\n"
+      << "200 click " << homeMadeX << " " << homeMadeY << "\n"
+      << "420 mouse " << GridX(0, n) << " " << GridY(0, n) << "\n"
+      << "450 click " << GridX(0, n) << " " << GridY(0, n) << "\n"
+      << "700 click 160 100\n";
+    return s.str();
+}
+
+TEST_F(WholeGame, APassedLevelLeadsToTheNextOneAndEscapeLeavesPreviewAndMenu) {
+    WriteLevel(QuickLevel("First Walk"), 1);
+    WriteLevel(QuickLevel("Second Walk"), 2);
+    // The level ends about 1560; its results are up by 1750; a click goes
+    // on to the preview of level 2; Escape there goes back to the menu and
+    // Escape on the menu quits.
+    const std::string script = ChooseHomeMadeLevel(1) +
+                               "1800 click 160 100\n"
+                               "2100 key ESCAPE\n"
+                               "2400 key ESCAPE\n";
+    std::map<long, std::function<void()>> probes = {
+        {199, [] { EXPECT_EQ(MenuDifferences(homeMadeX, homeMadeY), 0); }},
+        {440,
+         [] {
+             // "1:First Walk" in the panel of the level choice.
+             Image want = Expected(nullptr, 0, {{0, 165, "1:First Walk", 0}});
+             EXPECT_EQ(Differences(Screen(), want, 165, 173, {0, 165, 319, 164}), 0);
+         }},
+        {650, [] { EXPECT_EQ(PreviewHeadingDifferences(0, 1, "First Walk"), 0); }},
+        {1750,
+         [] {
+             EXPECT_EQ(flowState, 2);
+             EXPECT_EQ(savedCount, 1);
+             EXPECT_EQ(Differences(Screen(), ResultsPicture(0, 1, "First Walk", 1, 1, 1,
+                                                            clockMinutes + clockSeconds)),
+                       0);
+         }},
+        {2050,
+         [] {
+             EXPECT_EQ(currentLevel, 2);
+             EXPECT_EQ(PreviewHeadingDifferences(0, 2, "Second Walk"), 0);
+         }},
+        {2350, [] { EXPECT_EQ(MenuDifferences(160, 100), 0); }},
+    };
+    ASSERT_EQ(Play(script, 5000, probes), sim::exitRan) << errors;
+    // The player quit: the game ended by itself before the frame limit.
+    EXPECT_LT(dump["frames"].Int(), 2600);
+    EXPECT_EQ(dump["category"].Int(), 0);
+    EXPECT_EQ(dump["level"].Int(), 2);
+    EXPECT_EQ(quitFlag, 1);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "error.log"));
+}
+
+TEST_F(WholeGame, PassedLevelsLeadToTheNextUntilOneIsMissingThenTheMenuQuits) {
+    // Levels that need nobody saved: ending them with Escape passes them.
+    WriteLevel(QuickLevel("Free One", 0), 1);
+    WriteLevel(QuickLevel("Free Two", 0), 2);
+    const std::string script = ChooseHomeMadeLevel(1) +
+                               "900 key ESCAPE\n"    // level 1 ends
+                               "1100 click 160 100\n"  // results
+                               "1300 click 160 100\n"  // preview of level 2
+                               "1500 key ESCAPE\n"   // level 2 ends
+                               "1700 click 160 100\n"  // results; level 3 is missing
+                               "1900 key ESCAPE\n";  // the menu quits
+    std::map<long, std::function<void()>> probes = {
+        {1850, [] { EXPECT_EQ(MenuDifferences(160, 100), 0); }},
+    };
+    ASSERT_EQ(Play(script, 3000, probes), sim::exitRan) << errors;
+    EXPECT_LT(dump["frames"].Int(), 2100);
+    EXPECT_EQ(dump["level"].Int(), 3);
+    std::vector<long long> effects = sim_test::Effects(dump);
+    EXPECT_EQ(std::count(effects.begin(), effects.end(), 12), 2);   // two levels started
+    EXPECT_EQ(quitFlag, 1);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "error.log"));
+}
+
+TEST_F(WholeGame, AFailedLevelIsPlayedAgainThroughItsPreview) {
+    WriteLevel(QuickLevel("Walk Again"), 1);
+    // Escape at 900 ends the level with nobody saved; a key on the results
+    // goes on to the same level's preview.
+    const std::string script = ChooseHomeMadeLevel(1) + "900 key ESCAPE\n1150 key RETURN\n";
+    std::map<long, std::function<void()>> probes = {
+        {1100,
+         [] {
+             EXPECT_EQ(savedCount, 0);
+             EXPECT_EQ(Differences(Screen(), ResultsPicture(0, 1, "Walk Again", 0, 1, 1,
+                                                            clockMinutes + clockSeconds)),
+                       0);
+         }},
+        {1400,
+         [] {
+             EXPECT_EQ(currentLevel, 1);
+             EXPECT_EQ(PreviewHeadingDifferences(0, 1, "Walk Again"), 0);
+         }},
+    };
+    ASSERT_EQ(Play(script, 1450, probes), sim::exitRan) << errors;
+    EXPECT_EQ(dump["level"].Int(), 1);
+}
+
+TEST_F(WholeGame, AMissingBuiltInFileShowsEmptySlotsAndGoesBackToTheMenu) {
+    std::ostringstream s;
+    s << "150 click " << funX << " " << funY << "\n"
+      << "420 mouse " << GridX(1, 7) << " " << GridY(1, 7) << "\n"
+      << "450 click " << GridX(1, 7) << " " << GridY(1, 7) << "\n"
+      << "800 key ESCAPE\n";
+    std::map<long, std::function<void()>> probes = {
+        {440,
+         [] {
+             Image want = Expected(nullptr, 0, {{0, 165, "7:Empty Slot", 0}});
+             EXPECT_EQ(Differences(Screen(), want, 165, 173), 0);
+         }},
+        // Chosen, the level does not load: a fresh menu.
+        {750,
+         [] {
+             EXPECT_EQ(flowState, 1);
+             EXPECT_EQ(MenuDifferences(GridX(1, 7), GridY(1, 7)), 0);
+         }},
+    };
+    ASSERT_EQ(Play(s.str(), 3000, probes), sim::exitRan) << errors;
+    EXPECT_LT(dump["frames"].Int(), 1000);
+    EXPECT_EQ(dump["category"].Int(), 1);
+    EXPECT_EQ(dump["level"].Int(), 7);
+}
+
+TEST_F(WholeGame, PassingTheLastMayhemLevelShowsTheEndScreenThenTheMenu) {
+    std::vector<content::Bytes> records;
+    for (int level = 1; level <= 30; ++level) {
+        records.push_back(content::EncodeLevelRecord(
+            content::ParseLevelSource(QuickLevel("Last Walk"), "quick.lvl"), CATEGORY_MAYHEM, level));
+    }
+    content::WriteBinaryFile((dir_ / "Mayhem.bin").string(),
+                             content::PackRatedSet(CATEGORY_MAYHEM, records));
+    std::ostringstream s;
+    s << "150 click " << mayhemX << " " << mayhemY << "\n"
+      << "420 mouse " << GridX(4, 30) << " " << GridY(4, 30) << "\n"
+      << "450 click " << GridX(4, 30) << " " << GridY(4, 30) << "\n"
+      << "700 click 160 100\n"
+      << "1800 click 160 100\n"   // results
+      << "2100 click 160 100\n"   // end screen
+      << "2400 key ESCAPE\n";     // menu
+    std::map<long, std::function<void()>> probes = {
+        {1750, [] { EXPECT_EQ(savedCount, 1); }},
+        {2050,
+         [] {
+             EXPECT_EQ(Differences(Screen(), Expected("wscreens.d3a", 2, {})), 0);
+             // Its music is track 17, playing.
+             const MusicSlot slot = MusicTrackSlot(17);
+             EXPECT_EQ(sim_test::ReadText("temp.mid"),
+                       sim_test::ReadText("Music.bin").substr(slot.offset, slot.length));
+             EXPECT_EQ(musicState, 2);
+         }},
+        {2350, [] { EXPECT_EQ(MenuDifferences(160, 100), 0); }},
+    };
+    ASSERT_EQ(Play(s.str(), 5000, probes), sim::exitRan) << errors;
+    EXPECT_LT(dump["frames"].Int(), 2600);
+    // Back on the menu the category and level stay where they were.
+    EXPECT_EQ(dump["category"].Int(), 4);
+    EXPECT_EQ(dump["level"].Int(), 30);
+}
+
+}  // namespace
