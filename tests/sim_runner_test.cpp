@@ -1,6 +1,10 @@
 // The runner's own behaviour: its arguments and scripts, exit statuses,
 // outputs, and the sample levels played to their end.
+#include <algorithm>
 #include <fstream>
+
+#include "shell/display.h"
+#include "shell/palette.h"
 
 #include "tests/sim_support.h"
 
@@ -49,6 +53,9 @@ TEST_F(SimRunner, UsageErrorsExitWithOne) {
         {"trudsim", dir, "0", "1", "--bogus", "1"},
         {"trudsim", dir, "0", "1", "--script", (scratch_ / "none.txt").string()},
         {"trudsim", (scratch_ / "nowhere").string(), "0", "1"},
+        {"trudsim", dir, "0", "1", "--game"},
+        {"trudsim", "--game"},
+        {"trudsim", (scratch_ / "nowhere").string(), "--game"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args.size() > 4 ? args[4] : std::to_string(args.size()));
@@ -136,6 +143,78 @@ TEST_F(SimRunner, RunsAreReproducible) {
         ASSERT_EQ(first.trace[f]["creatures"].Size(), second.trace[f]["creatures"].Size()) << f;
     }
     EXPECT_EQ(sim_test::Effects(first.dump), sim_test::Effects(second.dump));
+}
+
+// A whole-game run counts every frame the game shows from start-up on: the
+// menu's first picture (still black), one frame per fade round, then one per
+// pass of the menu; the trace has a line for each and the run stops at the
+// limit.
+TEST_F(SimRunner, WholeGameRunsCountShownFramesFromStartUp) {
+    std::vector<uint8_t> fadeLevels;   // the brightest working red of each frame
+    sim::RunOptions options;
+    options.dir = dir_.string();
+    options.game = true;
+    options.frames = 300;
+    options.traceFile = (scratch_ / "trace.jsonl").string();
+    options.dumpFile = (scratch_ / "dump.json").string();
+    options.onShown = [&](long frame) {
+        EXPECT_EQ(frame + 1, shownFrames);
+        uint8_t brightest = 0;
+        for (const plat::PaletteEntry& e : workingPalette) brightest = std::max(brightest, e.red);
+        fadeLevels.push_back(brightest);
+    };
+    std::ostringstream out, err;
+    ASSERT_EQ(sim::RunWholeGame(options, out, err), sim::exitRan) << err.str();
+    Json dump = sim_test::ParseJson(sim_test::ReadText(scratch_ / "dump.json"));
+    EXPECT_EQ(dump["frames"].Int(), 300);
+    EXPECT_EQ(dump["ticks"].type, Json::Null);
+    EXPECT_EQ(dump["flow"].Int(), 1);
+    std::istringstream trace(sim_test::ReadText(scratch_ / "trace.jsonl"));
+    long lines = 0;
+    for (std::string line; std::getline(trace, line); ++lines) {
+        EXPECT_EQ(sim_test::ParseJson(line)["frame"].Int(), lines);
+    }
+    EXPECT_EQ(lines, 300);
+    ASSERT_EQ(fadeLevels.size(), 300u);
+    // Frame 0 is black; the fade brightens the palette by up to 4 a frame
+    // until it stands, and the menu's passes keep it.
+    EXPECT_EQ(fadeLevels[0], 0);
+    size_t stands = 1;
+    while (stands < fadeLevels.size() && fadeLevels[stands] != fadeLevels[stands - 1]) {
+        EXPECT_LE(fadeLevels[stands] - fadeLevels[stands - 1], 4) << stands;
+        ++stands;
+    }
+    EXPECT_GT(stands, 10u);
+    EXPECT_LT(stands, 100u);
+    for (size_t f = stands; f < fadeLevels.size(); ++f) {
+        EXPECT_EQ(fadeLevels[f], fadeLevels[stands]) << f;
+    }
+}
+
+// A tapped key lasts one frame; a script that drives the menus gives the
+// same run twice, with the same pictures.
+TEST_F(SimRunner, WholeGameRunsAreReproducible) {
+    WriteLevel(sim_test::Level("rect 10 100 949 159\nentrance 80 20 1\n", 3, 99));
+    std::ofstream(dir_ / "mouse.log");
+    const std::string script =
+        "150 click 80 170\n420 click 12 37\n700 click 160 100\n900 key 3\n1000 mouse 120 90\n"
+        "1030 click 120 90\n";
+    std::string shots[2], dumps[2];
+    for (int run = 0; run < 2; ++run) {
+        std::string shot = (scratch_ / ("shot" + std::to_string(run) + ".png")).string();
+        sim_test::RunResult result = RunArgs(
+            {"trudsim", dir_.string(), "--game", "--frames", "1400", "--script",
+             WriteScratch("game.txt", script).string(), "--dump", (scratch_ / "dump.json").string(),
+             "--shot", "1399:" + shot});
+        ASSERT_EQ(result.status, 0) << result.errors;
+        EXPECT_EQ(result.dump["flow"].Int(), 0);   // playing
+        EXPECT_EQ(result.dump["selected"].Int(), 2);
+        shots[run] = sim_test::ReadText(shot);
+        dumps[run] = sim_test::ReadText(scratch_ / "dump.json");
+    }
+    EXPECT_FALSE(shots[0].empty());
+    EXPECT_EQ(shots[0], shots[1]);
+    EXPECT_EQ(dumps[0], dumps[1]);
 }
 
 class SimSampleLevel : public sim_test::SimTest, public ::testing::WithParamInterface<int> {};
