@@ -26,7 +26,7 @@ constexpr uint32_t kSliceMs = 10;     // longest single sleep, so events keep fl
 // a key or a button to be let go) never waits on the clock; its message
 // drains are kept at least this far apart, so such a loop runs at a steady
 // rate instead of taking a whole core.
-constexpr uint32_t kIdlePollMs = 8;
+constexpr uint32_t kIdlePollMs = 16;
 
 struct SdlState {
     bool initialised = false;
