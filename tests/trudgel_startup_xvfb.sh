@@ -25,7 +25,7 @@ run_case() {  # name, expected error.log (printf format), setup commands
     local dir="$scratch/$name"
     mkdir -p "$dir"
     (cd "$dir" && eval "$setup")
-    (cd "$dir" && timeout 30 xvfb-run -a -s '-screen 0 640x480x24' "$game" >/dev/null 2>&1)
+    (cd "$dir" && timeout 60 xvfb-run -a -s '-screen 0 640x480x24' timeout 30 "$game" >/dev/null 2>&1)
     local rc=$?
     local want; want=$(printf "$expected"; printf x)
     local got; got=$(cat "$dir/error.log" 2>/dev/null; printf x)
@@ -50,7 +50,7 @@ run_case no_sprite_list 'Missing File: SPRITES.FIL' 'archive "<DP3>" > wset1.d3a
 if [ -n "${2:-}" ] && [ -f "$2/wset1.d3a" ]; then
     dir="$scratch/with_data"
     mkdir -p "$dir" && cp "$2"/* "$dir"/
-    (cd "$dir" && SDL_AUDIODRIVER=dummy timeout 8 xvfb-run -a -s '-screen 0 640x480x24' "$game" >/dev/null 2>"$dir/stderr.txt")
+    (cd "$dir" && SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s '-screen 0 640x480x24' timeout 8 "$game" >/dev/null 2>"$dir/stderr.txt")
     rc=$?
     if [ "$rc" != 124 ] || [ -f "$dir/error.log" ]; then
         echo "FAIL with_data: exit code $rc, error.log: $(cat "$dir/error.log" 2>/dev/null)"; fail=1

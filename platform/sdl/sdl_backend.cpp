@@ -51,13 +51,21 @@ SdlState& S() {
     return state;
 }
 
+// At the normal end the window is gone and SDL is closed down in order.
+// A process ending with its window still open is ending because the
+// display went away (the X library ends the program when its connection
+// breaks); closing SDL down then would wait for the dead display forever.
+void QuitAtExit() {
+    if (S().window == nullptr) SDL_Quit();
+}
+
 bool EnsureInit() {
     SdlState& s = S();
     if (s.initialised) return true;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SCALING, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) return false;
-    std::atexit(SDL_Quit);
+    std::atexit(QuitAtExit);
     const char* windowed = std::getenv("TRUDGEL_WINDOWED");
     s.windowed = windowed && *windowed && *windowed != '0';
     s.initialised = true;
@@ -232,8 +240,22 @@ void FocusLost() {
     if (s.middleDown) Button(SDL_BUTTON_MIDDLE, false, x, y);
 }
 
+// Relative motion only while the game holds the mouse device (acquired, as
+// in mouse input mode 1); a pointer-driven game (mode 2, which never
+// acquires it) keeps the absolute pointer its messages come from.
+void SyncRelativeMouse() {
+    bool acquired = false;
+    for (Object* object : detail::LiveOf(Kind::InputDevice)) {
+        auto* device = static_cast<InputDevice*>(object);
+        if (device->deviceKind == DeviceKind::Mouse && device->acquired) acquired = true;
+    }
+    const bool relative = S().window && !S().windowed && acquired;
+    if ((SDL_GetRelativeMouseMode() == SDL_TRUE) != relative)
+        SDL_SetRelativeMouseMode(relative ? SDL_TRUE : SDL_FALSE);
+}
+
 void UseRelativeMouse() {
-    if (S().window && !S().windowed) SDL_SetRelativeMouseMode(SDL_TRUE);
+    SyncRelativeMouse();
     SDL_ShowCursor(SDL_DISABLE);
 }
 
@@ -411,6 +433,8 @@ void Pump(Read read) {
         s.waitedSincePoll = false;
         s.lastPoll = SDL_GetTicks();
     }
+    // The mouse device is acquired (or not) after the window is shown.
+    if (s.window && SDL_GetKeyboardFocus() == s.window) SyncRelativeMouse();
     ProcessEvents();
     if (read == Read::Message) s.drainEnded = detail::QueuedMessages() == 0;
 }

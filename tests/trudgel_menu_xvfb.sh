@@ -1,0 +1,191 @@
+#!/bin/bash
+# Plays the real game in a window under Xvfb through the menus, with the
+# pointer and keys of xdotool, and checks each screen against what the
+# headless runner renders for the same input:
+#
+#   category menu, pointer on the HomeMade target   (screen 1)
+#   click: level choice, pointer on 05, its slot info (screen 2)
+#   click: preview of HomeMade level 5               (screen 3)
+#   Escape: the menu again                           (screen 4)
+#   Escape: the game ends by itself, with status 0 and no error.log.
+#
+#   trudgel_menu_xvfb.sh GAME TRUDSIM SCREEN_COMPARE DATA_DIR
+#
+# The game runs in real time, so each screen is waited for: the X screen is
+# dumped every 0.3 s and compared until it matches (fades take a while) or
+# the time runs out. On failure the sampled dumps are kept and the log names
+# the directory. Exit 77 when Xvfb, xdotool or xwd is missing.
+set -u
+
+if [ $# -ne 4 ]; then
+    echo "usage: $0 GAME TRUDSIM SCREEN_COMPARE DATA_DIR" >&2
+    exit 2
+fi
+game=$(readlink -f "$1")
+trudsim=$(readlink -f "$2")
+compare=$(readlink -f "$3")
+data=$(readlink -f "$4")
+for tool in Xvfb xdotool xwd; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "$tool not installed; skipping"
+        exit 77
+    fi
+done
+if [ ! -f "$data/wpics.d3a" ] || [ ! -f "$data/HomeMade.5" ]; then
+    echo "FAIL: no game data in $data"
+    exit 1
+fi
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/trudgel_menu_xvfb.XXXXXX")
+keep=0
+xvfb_pid=
+game_pid=
+stop() {  # $1 = pid; ends it, and after 2 s for good
+    local pid="$1"
+    [ -n "$pid" ] || return 0
+    kill "$pid" 2>/dev/null || return 0
+    for _ in $(seq 20); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -9 "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+}
+cleanup() {
+    stop "$game_pid"
+    stop "$xvfb_pid"
+    if [ "$keep" = 0 ]; then
+        rm -rf "$scratch"
+    else
+        echo "screens and logs kept in $scratch"
+    fi
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+fail() {
+    echo "FAIL: $*"
+    keep=1
+    exit 1
+}
+
+# ---- the input, in game coordinates (the screen is twice the size) --------------
+homemade_x=80;  homemade_y=170   # the HomeMade target, x 9..158, y 148..197
+level5_x=105;   level5_y=37      # number 05: cell 96..119 x 30..44
+
+# The same input for the headless run. Its frames are the game's shown
+# frames; each screen has finished fading in (about 64 rounds) well before
+# the shot taken of it.
+cat > "$scratch/script.txt" <<EOF
+150 mouse $homemade_x $homemade_y
+200 click $homemade_x $homemade_y
+400 mouse $level5_x $level5_y
+450 click $level5_x $level5_y
+700 key ESCAPE
+900 key ESCAPE
+EOF
+mkdir -p "$scratch/sim" "$scratch/game" "$scratch/shots"
+cp "$data"/* "$scratch/sim"/ && cp "$data"/* "$scratch/game"/ || fail "cannot copy $data"
+: > "$scratch/sim/mouse.log"
+: > "$scratch/game/mouse.log"
+
+expected="$scratch/shots"
+timeout 120 "$trudsim" "$scratch/sim" --game --script "$scratch/script.txt" --frames 5000 \
+    --shot "190:$expected/1_menu.png" --shot "440:$expected/2_level_choice.png" \
+    --shot "690:$expected/3_preview.png" --shot "880:$expected/4_menu_again.png" \
+    >"$scratch/trudsim.txt" 2>&1
+rc=$?
+[ "$rc" = 0 ] || fail "trudsim ended with $rc: $(cat "$scratch/trudsim.txt")"
+for shot in 1_menu 2_level_choice 3_preview 4_menu_again; do
+    [ -f "$expected/$shot.png" ] || fail "trudsim wrote no $shot.png"
+done
+[ -f "$scratch/sim/error.log" ] && fail "headless run wrote error.log: $(cat "$scratch/sim/error.log")"
+
+# ---- the X server ------------------------------------------------------------------
+Xvfb -displayfd 3 -screen 0 640x400x24 -nolisten tcp 3>"$scratch/display" \
+    >"$scratch/xvfb.txt" 2>&1 &
+xvfb_pid=$!
+display=
+for _ in $(seq 100); do
+    display=$(head -n 1 "$scratch/display" 2>/dev/null)
+    [ -n "$display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+done
+[ -n "$display" ] || fail "Xvfb did not start: $(cat "$scratch/xvfb.txt")"
+export DISPLAY=":$display"
+
+x() { timeout 10 xdotool "$@" || fail "xdotool $* failed"; }
+move() { x mousemove $(($1 * 2)) $(($2 * 2)); }
+click() {  # held a little, so that the game sees the press in any case
+    move "$1" "$2"
+    x mousedown 1
+    sleep 0.2
+    x mouseup 1
+}
+escape() {
+    x keydown Escape
+    sleep 0.2
+    x keyup Escape
+}
+
+game_running() { kill -0 "$game_pid" 2>/dev/null; }
+
+# Waits until the X screen shows the game picture of $1 (a name in shots/).
+# With a position X Y the pointer is moved there again on every round,
+# alternating between the two screen pixels of the same game pixel: motion
+# made before the window was up or while a fade ran may never reach the game.
+wait_for() {
+    local name="$1" px="${2:-}" py="${3:-}" line= odd=0
+    local deadline=$((SECONDS + 10))
+    while :; do
+        if [ -n "$px" ]; then
+            x mousemove $((px * 2 + odd)) $((py * 2 + odd))
+            odd=$((1 - odd))
+        fi
+        game_running || fail "the game ended while waiting for $name: $(cat "$scratch/game/error.log" 2>/dev/null)"
+        if timeout 10 xwd -root -silent >"$scratch/screen.xwd" 2>"$scratch/xwd.txt"; then
+            line=$("$compare" "$scratch/screen.xwd" "$expected/$name.png" \
+                --report "$scratch/shots/$name.seen.png" 2>&1)
+            case $? in
+                0) echo "ok   $name"; return 0 ;;
+                1) ;;
+                *) fail "screen_compare on $name: $line" ;;
+            esac
+        else
+            line="xwd failed: $(cat "$scratch/xwd.txt")"
+        fi
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            fail "$name never shown: $line (seen: $scratch/shots/$name.seen.png, wanted: $expected/$name.png)"
+        fi
+        sleep 0.3
+    done
+}
+
+# ---- the game ----------------------------------------------------------------------
+(cd "$scratch/game" && SDL_AUDIODRIVER=dummy exec timeout 120 "$game") \
+    >"$scratch/game.txt" 2>&1 &
+game_pid=$!
+
+wait_for 1_menu $homemade_x $homemade_y
+click $homemade_x $homemade_y
+sleep 0.5
+wait_for 2_level_choice $level5_x $level5_y
+click $level5_x $level5_y
+wait_for 3_preview
+escape
+wait_for 4_menu_again
+escape
+
+for _ in $(seq 150); do
+    game_running || break
+    sleep 0.1
+done
+game_running && fail "the game did not end within 15 s of Escape on the menu"
+wait "$game_pid"
+rc=$?
+game_pid=
+[ "$rc" = 0 ] || fail "the game ended with status $rc: $(cat "$scratch/game.txt")"
+[ -f "$scratch/game/error.log" ] && fail "error.log: $(cat "$scratch/game/error.log")"
+echo "ok   the game quit from the menu"
+exit 0
