@@ -1,7 +1,7 @@
 # Sourced by play.sh and test.sh: makes sure the Debian packages the build
 # needs are installed. As root it installs what is missing with apt-get;
 # otherwise it prints the exact install line and stops.
-TRUDGEL_PACKAGES="g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-apps libsdl2-mixer-dev timgm6mb-soundfont"
+TRUDGEL_PACKAGES="g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-apps libsdl2-mixer-dev timgm6mb-soundfont libfltk1.3-dev"
 
 trudgel_missing_packages() {
     missing=""
