@@ -5,13 +5,31 @@
 # broken archive, a missing or broken sprite list.
 set -u
 game=$(readlink -f "$1")
-if ! command -v xvfb-run >/dev/null; then
-    echo "xvfb-run not installed; skipping"
+if ! command -v Xvfb >/dev/null; then
+    echo "Xvfb not installed; skipping"
     exit 77
 fi
 fail=0
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+xvfb_pid=
+trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$scratch"' EXIT
+trap 'exit 1' INT TERM HUP
+
+# One X server for every case, on a display number it picks itself, so
+# that other tests with their own servers can run at the same time.
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+display=
+for _ in $(seq 100); do
+    display=$(head -n 1 "$scratch/display" 2>/dev/null)
+    [ -n "$display" ] && break
+    sleep 0.1
+done
+if [ -z "$display" ]; then
+    echo "FAIL: Xvfb did not start"
+    exit 1
+fi
+export DISPLAY=":$display"
 
 zeros() { head -c "$1" /dev/zero; }
 archive() {  # $1 = identification tag; three empty pictures follow the header
@@ -25,7 +43,7 @@ run_case() {  # name, expected error.log (printf format), setup commands
     local dir="$scratch/$name"
     mkdir -p "$dir"
     (cd "$dir" && eval "$setup")
-    (cd "$dir" && timeout 60 xvfb-run -a -s '-screen 0 640x480x24' timeout 30 "$game" >/dev/null 2>&1)
+    (cd "$dir" && timeout 30 "$game" >/dev/null 2>&1)
     local rc=$?
     local want; want=$(printf "$expected"; printf x)
     local got; got=$(cat "$dir/error.log" 2>/dev/null; printf x)
@@ -50,7 +68,7 @@ run_case no_sprite_list 'Missing File: SPRITES.FIL' 'archive "<DP3>" > wset1.d3a
 if [ -n "${2:-}" ] && [ -f "$2/wset1.d3a" ]; then
     dir="$scratch/with_data"
     mkdir -p "$dir" && cp "$2"/* "$dir"/
-    (cd "$dir" && SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s '-screen 0 640x480x24' timeout 8 "$game" >/dev/null 2>"$dir/stderr.txt")
+    (cd "$dir" && SDL_AUDIODRIVER=dummy timeout 8 "$game" >/dev/null 2>"$dir/stderr.txt")
     rc=$?
     if [ "$rc" != 124 ] || [ -f "$dir/error.log" ]; then
         echo "FAIL with_data: exit code $rc, error.log: $(cat "$dir/error.log" 2>/dev/null)"; fail=1
