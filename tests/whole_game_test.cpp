@@ -39,6 +39,7 @@ std::string QuickLevel(const std::string& title, int save = 1) {
 // Screen positions of the menu targets and of level numbers in the grids.
 constexpr int homeMadeX = 80, homeMadeY = 170;
 constexpr int funX = 80, funY = 70;
+constexpr int taxingX = 80, taxingY = 120;
 constexpr int mayhemX = 230, mayhemY = 120;
 int GridX(int category, int n) { return ((n - 1) % (category == 0 ? 12 : 10)) * 24 + 12; }
 int GridY(int category, int n) { return 30 + ((n - 1) / (category == 0 ? 12 : 10)) * 15 + 7; }
@@ -306,14 +307,37 @@ TEST_F(WholeGame, AMissingBuiltInFileShowsEmptySlotsAndGoesBackToTheMenu) {
     EXPECT_EQ(dump["level"].Int(), 7);
 }
 
-TEST_F(WholeGame, PassingTheLastMayhemLevelShowsTheEndScreenThenTheMenu) {
+// A rated set of thirty quick levels with the title given.
+void WriteRatedSet(const std::filesystem::path& file, int category, const std::string& title) {
     std::vector<content::Bytes> records;
     for (int level = 1; level <= 30; ++level) {
         records.push_back(content::EncodeLevelRecord(
-            content::ParseLevelSource(QuickLevel("Last Walk"), "quick.lvl"), CATEGORY_MAYHEM, level));
+            content::ParseLevelSource(QuickLevel(title), "quick.lvl"), category, level));
     }
-    content::WriteBinaryFile((dir_ / "Mayhem.bin").string(),
-                             content::PackRatedSet(CATEGORY_MAYHEM, records));
+    content::WriteBinaryFile(file.string(), content::PackRatedSet(category, records));
+}
+
+TEST_F(WholeGame, PassingLevel30OfTaxingGoesOnToLevel1OfMayhem) {
+    WriteRatedSet(dir_ / "Taxing.bin", CATEGORY_TAXING, "Taxing Walk");
+    WriteRatedSet(dir_ / "Mayhem.bin", CATEGORY_MAYHEM, "Mayhem Walk");
+    std::ostringstream s;
+    s << "150 click " << taxingX << " " << taxingY << "\n"
+      << "420 click " << GridX(3, 30) << " " << GridY(3, 30) << "\n"
+      << "700 click 160 100\n"
+      << "1800 click 160 100\n";  // results
+    std::map<long, std::function<void()>> probes = {
+        {2050,
+         [] {
+             EXPECT_EQ(currentCategory, CATEGORY_MAYHEM);
+             EXPECT_EQ(currentLevel, 1);
+             EXPECT_EQ(PreviewHeadingDifferences(CATEGORY_MAYHEM, 1, "Mayhem Walk"), 0);
+         }},
+    };
+    ASSERT_EQ(Play(s.str(), 2100, probes), sim::exitRan) << errors;
+}
+
+TEST_F(WholeGame, PassingTheLastMayhemLevelShowsTheEndScreenThenTheMenu) {
+    WriteRatedSet(dir_ / "Mayhem.bin", CATEGORY_MAYHEM, "Last Walk");
     std::ostringstream s;
     s << "150 click " << mayhemX << " " << mayhemY << "\n"
       << "420 mouse " << GridX(4, 30) << " " << GridY(4, 30) << "\n"
