@@ -3,8 +3,6 @@
 
 #include "levels/category_menu.h"
 
-#include <cstdio>
-#include <memory>
 
 #include "levels/level_choice.h"
 #include "levels/level_state.h"
@@ -13,7 +11,6 @@
 #include "presentation/music.h"
 #include "shell/d3a.h"
 #include "shell/display.h"
-#include "shell/fatal_error.h"
 #include "shell/palette.h"
 #include "shell/window_input.h"
 
@@ -38,20 +35,10 @@ constexpr MenuTarget menuTargets[] = {
 // and the font's space).
 constexpr plat::PaletteEntry menuBackground = {28, 44, 12, 0};
 
-struct FileCloser {
-    void operator()(std::FILE* stream) const { std::fclose(stream); }
-};
-
 // Puts the menu picture into the screen image, then its top 160 rows into
 // the terrain and field surfaces and its bottom 40 rows into the panel.
 void DrawMenuPicture() {
-    std::unique_ptr<std::FILE, FileCloser> archive(std::fopen("wpics.d3a", "rb"));
-    if (!archive) {
-        FatalError("Missing File: WPICS.D3A");
-    }
-    OpenD3a(archive.get(), 0);
-    ReadD3aPicture(archive.get(), screenImageSurface, 0, 0);
-    archive.reset();
+    ReadArchivePicture("wpics.d3a", "Missing File: WPICS.D3A", screenImageSurface, 1);
 
     const plat::Rect bottomRows = {0, 160, 320, 200};
     plat::SurfaceBlt(panelSurface, nullptr, screenImageSurface, &bottomRows, plat::DDBLT_WAIT,

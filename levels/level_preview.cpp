@@ -9,7 +9,6 @@
 #include "presentation/text.h"
 #include "shell/d3a.h"
 #include "shell/display.h"
-#include "shell/fatal_error.h"
 #include "shell/palette.h"
 #include "shell/window_input.h"
 
@@ -22,28 +21,10 @@ constexpr int frameColour = 10;
 constexpr plat::Rect panelMap = {216, 17, 312, 37};
 constexpr plat::Rect shownMap = {112, 20, 208, 40};
 
-// Closes the archive however the scope is left, a fatal error included.
-class ArchiveCloser {
-public:
-    explicit ArchiveCloser(std::FILE* file) : file_(file) {}
-    ~ArchiveCloser() { std::fclose(file_); }
-    ArchiveCloser(const ArchiveCloser&) = delete;
-    ArchiveCloser& operator=(const ArchiveCloser&) = delete;
-
-private:
-    std::FILE* file_;
-};
-
 void DrawLine(int y, const char* line) { text.DrawString(0, y, screenImageSurface, line, 1); }
 
 void DrawPreviewPicture() {
-    std::FILE* archive = std::fopen("wscreens.d3a", "rb");
-    if (archive == nullptr) {
-        FatalError(msgNoScreens);
-    }
-    ArchiveCloser closer(archive);
-    OpenD3a(archive, 0);
-    ReadD3aPicture(archive, screenImageSurface, 0, 0);
+    ReadArchivePicture("wscreens.d3a", msgNoScreens, screenImageSurface, 1);
 
     char line[96];
     std::snprintf(line, sizeof(line), "%s Level %d", CategoryName(currentCategory),

@@ -4,29 +4,15 @@
 #include <cstring>
 
 #include "levels/level_state.h"
-#include "presentation/cursor.h"
 #include "presentation/text.h"
 #include "shell/d3a.h"
 #include "shell/display.h"
-#include "shell/fatal_error.h"
 #include "shell/palette.h"
 #include "shell/window_input.h"
 
 namespace {
 
 constexpr const char* msgNoScreens = "unable to open file";
-
-// Closes the archive however the scope is left, a fatal error included.
-class ArchiveCloser {
-public:
-    explicit ArchiveCloser(std::FILE* file) : file_(file) {}
-    ~ArchiveCloser() { std::fclose(file_); }
-    ArchiveCloser(const ArchiveCloser&) = delete;
-    ArchiveCloser& operator=(const ArchiveCloser&) = delete;
-
-private:
-    std::FILE* file_;
-};
 
 // The remarks for a level that ended short of, exactly at or beyond the
 // number to save, by level number modulo 3.
@@ -53,27 +39,6 @@ constexpr Verdict closeVerdict = {"You Were Close.", "Maybe You'll Make It Next 
 
 void DrawLine(int y, const char* line) { text.DrawString(0, y, screenImageSurface, line, 1); }
 
-// Waits for a key or a mouse button and for it to be let go.
-void WaitForClick() {
-    for (;;) {
-        ReadMouse();
-        ReadKeyboard();
-        if (AnyKeyDown()) {
-            WaitForKeyRelease();
-            return;
-        }
-        if (cursor.leftButton) {
-            WaitForLeftButtonUp();
-            return;
-        }
-        if (cursor.rightButton) {
-            WaitForRightButtonUp();
-            return;
-        }
-        CountShownFrame();
-    }
-}
-
 }  // namespace
 
 Verdict ChooseVerdict(int timeLeft, int shortfall, int saved, int levelNumber) {
@@ -98,13 +63,7 @@ Verdict ChooseVerdict(int timeLeft, int shortfall, int saved, int levelNumber) {
 }
 
 void ResultsScreen(int timeLeft, int shortfall) {
-    std::FILE* archive = std::fopen("wscreens.d3a", "rb");
-    if (archive == nullptr) {
-        FatalError(msgNoScreens);
-    }
-    ArchiveCloser closer(archive);
-    OpenD3a(archive, 0);
-    ReadD3aPicture(archive, screenImageSurface, 0, 0);
+    ReadArchivePicture("wscreens.d3a", msgNoScreens, screenImageSurface, 1);
 
     char line[96];
     std::snprintf(line, sizeof(line), "%s Level %d", CategoryName(currentCategory),
@@ -128,6 +87,6 @@ void ResultsScreen(int timeLeft, int shortfall) {
     CopySurface(0);
     FlipScreen();
     FadeIn(10, 4);
-    WaitForClick();
+    WaitForKeyOrButton();
     FadeOut(10, 4);
 }

@@ -162,3 +162,32 @@ int ReadD3aPicture(std::FILE* stream, plat::Surface* surface, int startColumn, i
     }
     return 1;
 }
+
+namespace {
+
+// Closes the archive however the scope is left, a fatal error included.
+class ArchiveCloser {
+public:
+    explicit ArchiveCloser(std::FILE* file) : file_(file) {}
+    ~ArchiveCloser() { std::fclose(file_); }
+    ArchiveCloser(const ArchiveCloser&) = delete;
+    ArchiveCloser& operator=(const ArchiveCloser&) = delete;
+
+private:
+    std::FILE* file_;
+};
+
+}  // namespace
+
+void ReadArchivePicture(const char* name, const char* missingMessage, plat::Surface* surface,
+                        int count) {
+    std::FILE* archive = std::fopen(name, "rb");
+    if (archive == nullptr) {
+        FatalError(missingMessage);
+    }
+    ArchiveCloser closer(archive);
+    OpenD3a(archive, 0);
+    for (int i = 0; i < count; ++i) {
+        ReadD3aPicture(archive, surface, 0, 0);
+    }
+}

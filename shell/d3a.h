@@ -15,3 +15,11 @@ int OpenD3a(std::FILE* stream, int applyPalette);
 // rows topRow..topRow + 199. Returns 1; an archive that ends inside the
 // picture is fatal ("Failed to Load D3A").
 int ReadD3aPicture(std::FILE* stream, plat::Surface* surface, int startColumn, int topRow);
+
+// The full-screen pictures of the menus and screens: opens the archive
+// `name` (fatal `missingMessage` when it does not open), reads its header
+// without applying its palette and its first `count` pictures onto the
+// surface at (0, 0), each over the one before, and closes it again, also
+// when a fatal error ends the reading.
+void ReadArchivePicture(const char* name, const char* missingMessage, plat::Surface* surface,
+                        int count);

@@ -268,6 +268,26 @@ void WaitForRightButtonUp() {
     }
 }
 
+void WaitForKeyOrButton() {
+    for (;;) {
+        ReadMouse();
+        ReadKeyboard();
+        if (AnyKeyDown()) {
+            WaitForKeyRelease();
+            return;
+        }
+        if (cursor.leftButton) {
+            WaitForLeftButtonUp();
+            return;
+        }
+        if (cursor.rightButton) {
+            WaitForRightButtonUp();
+            return;
+        }
+        CountShownFrame();
+    }
+}
+
 // ---- mouse ---------------------------------------------------------------------
 
 void ReadMouse() {

@@ -55,6 +55,10 @@ void WaitForKeyRelease();
 // it is up already. A window closed meanwhile ends the program as ever.
 void WaitForLeftButtonUp();
 void WaitForRightButtonUp();
+// Reads the mouse and the keyboard until a key or a mouse button is down,
+// then waits until it is let go. Each pass that finds nothing down counts
+// as a shown frame (the screen stands still meanwhile).
+void WaitForKeyOrButton();
 // Drains the window messages, then in mouse input mode 1 the buffered
 // mouse records, and updates the cursor object. A mouse that lost its input
 // (or is not acquired) is acquired again and read on the next call.

@@ -121,18 +121,22 @@ const char* EndReason() {
     return nullptr;
 }
 
-// ticks below 0: not counted (whole-game runs).
+// Play ticks; below 0 they are not counted (whole-game runs): null.
+void WriteTicks(JsonWriter& json, long ticks) {
+    if (ticks >= 0) {
+        json.Number(ticks);
+    } else {
+        json.Null();
+    }
+}
+
 std::string EndState(long frames, long ticks) {
     JsonWriter json;
     json.BeginObject();
     json.Key("frames");
     json.Number(frames);
     json.Key("ticks");
-    if (ticks >= 0) {
-        json.Number(ticks);
-    } else {
-        json.Null();
-    }
+    WriteTicks(json, ticks);
     json.Key("flow");
     json.Number(flowState);
     json.Key("endReason");
@@ -231,11 +235,7 @@ std::string TraceLine(long frame, long ticks) {
     json.Key("frame");
     json.Number(frame);
     json.Key("ticks");
-    if (ticks >= 0) {
-        json.Number(ticks);
-    } else {
-        json.Null();
-    }
+    WriteTicks(json, ticks);
     json.Key("clock");
     WriteClock(json);
     json.Key("released");

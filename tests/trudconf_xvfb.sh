@@ -7,6 +7,7 @@
 #
 # Exit 77 when Xvfb or xdotool is missing.
 set -u
+. "$(dirname "$0")/xvfb_support.sh"
 tool=$(readlink -f "$1")
 for t in Xvfb xdotool; do
     if ! command -v "$t" >/dev/null; then
@@ -36,19 +37,10 @@ else
     echo "FAIL no display: status $rc, said: $out"; fail=1
 fi
 
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-display=
-for _ in $(seq 100); do
-    display=$(head -n 1 "$scratch/display" 2>/dev/null)
-    [ -n "$display" ] && break
-    sleep 0.1
-done
-if [ -z "$display" ]; then
-    echo "FAIL: Xvfb did not start"
+if ! start_xvfb "$scratch" 800x600x24; then
+    echo "FAIL: Xvfb did not start: $(cat "$scratch/xvfb.txt")"
     exit 1
 fi
-export DISPLAY=":$display"
 
 # Centres of the three lists inside the dialog, from its layout in dialog
 # units (x 5..125, lists at y 15, 45 and 75, one line of 12 high; one unit

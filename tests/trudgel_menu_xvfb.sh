@@ -16,6 +16,7 @@
 # the time runs out. On failure the sampled dumps are kept and the log names
 # the directory. Exit 77 when Xvfb, xdotool or xwd is missing.
 set -u
+. "$(dirname "$0")/xvfb_support.sh"
 
 if [ $# -ne 4 ]; then
     echo "usage: $0 GAME TRUDSIM SCREEN_COMPARE DATA_DIR" >&2
@@ -102,18 +103,7 @@ done
 [ -f "$scratch/sim/error.log" ] && fail "headless run wrote error.log: $(cat "$scratch/sim/error.log")"
 
 # ---- the X server ------------------------------------------------------------------
-Xvfb -displayfd 3 -screen 0 640x400x24 -nolisten tcp 3>"$scratch/display" \
-    >"$scratch/xvfb.txt" 2>&1 &
-xvfb_pid=$!
-display=
-for _ in $(seq 100); do
-    display=$(head -n 1 "$scratch/display" 2>/dev/null)
-    [ -n "$display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-done
-[ -n "$display" ] || fail "Xvfb did not start: $(cat "$scratch/xvfb.txt")"
-export DISPLAY=":$display"
+start_xvfb "$scratch" 640x400x24 || fail "Xvfb did not start: $(cat "$scratch/xvfb.txt")"
 
 x() { timeout 10 xdotool "$@" || fail "xdotool $* failed"; }
 move() { x mousemove $(($1 * 2)) $(($2 * 2)); }

@@ -4,6 +4,7 @@
 # meets first: no data at all, a forced buffer mode that cannot work, a
 # broken archive, a missing or broken sprite list.
 set -u
+. "$(dirname "$0")/xvfb_support.sh"
 game=$(readlink -f "$1")
 if ! command -v Xvfb >/dev/null; then
     echo "Xvfb not installed; skipping"
@@ -17,19 +18,10 @@ trap 'exit 1' INT TERM HUP
 
 # One X server for every case, on a display number it picks itself, so
 # that other tests with their own servers can run at the same time.
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-display=
-for _ in $(seq 100); do
-    display=$(head -n 1 "$scratch/display" 2>/dev/null)
-    [ -n "$display" ] && break
-    sleep 0.1
-done
-if [ -z "$display" ]; then
-    echo "FAIL: Xvfb did not start"
+if ! start_xvfb "$scratch" 640x480x24; then
+    echo "FAIL: Xvfb did not start: $(cat "$scratch/xvfb.txt")"
     exit 1
 fi
-export DISPLAY=":$display"
 
 zeros() { head -c "$1" /dev/zero; }
 archive() {  # $1 = identification tag; three empty pictures follow the header

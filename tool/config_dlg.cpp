@@ -33,21 +33,19 @@ constexpr TemplateItem doneButton = {95, 100, 36, 14};
 // of the list when it is open.
 constexpr int closedListHeight = 12;
 
-Fl_Box* MakeLabel(const TemplateItem& item, const char* text, Fl_Color background) {
+Fl_Box* MakeLabel(const TemplateItem& item, const char* text) {
     auto* label = new Fl_Box(DialogX(item.x), DialogY(item.y), DialogX(item.width),
                              DialogY(item.height), text);
     label->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
     label->labelsize(dialogFontSize);
     label->box(FL_NO_BOX);
-    label->color(background);
     return label;
 }
 
-Fl_Choice* MakeList(const TemplateItem& item, Fl_Color background) {
+Fl_Choice* MakeList(const TemplateItem& item) {
     auto* list = new Fl_Choice(DialogX(item.x), DialogY(item.y), DialogX(item.width),
                                DialogY(closedListHeight));
     list->textsize(dialogFontSize);
-    list->color(background);
     // Only "Done" takes the keyboard focus; the lists are used with the
     // pointer (and the keys of their open menus).
     list->visible_focus(0);
@@ -67,13 +65,12 @@ bool Cwm_ConfigBaseDlg::Create() {
     }
     dialog_ = std::make_unique<Fl_Window>(x, y, DialogX(dialogItem.width),
                                           DialogY(dialogItem.height), "Configure Game");
-    const Fl_Color background = static_cast<Fl_Color>(brush_);
-    MakeLabel(graphicsLabel, "Select Graphics Mode:", background);
-    graphicsList_ = MakeList(graphicsList, background);
-    MakeLabel(bufferLabel, "Set Video Buffer Mode:", background);
-    bufferList_ = MakeList(bufferList, background);
-    MakeLabel(mouseLabel, "Set Mouse Input Mode:", background);
-    mouseList_ = MakeList(mouseList, background);
+    MakeLabel(graphicsLabel, "Select Graphics Mode:");
+    graphicsList_ = MakeList(graphicsList);
+    MakeLabel(bufferLabel, "Set Video Buffer Mode:");
+    bufferList_ = MakeList(bufferList);
+    MakeLabel(mouseLabel, "Set Mouse Input Mode:");
+    mouseList_ = MakeList(mouseList);
     auto* done = new Fl_Return_Button(DialogX(doneButton.x), DialogY(doneButton.y),
                                       DialogX(doneButton.width), DialogY(doneButton.height), "Done");
     done->labelsize(dialogFontSize);
@@ -98,7 +95,6 @@ bool Cwm_ConfigBaseDlg::OnInitDialog() {
 }
 
 int Cwm_ConfigBaseDlg::DoModal() {
-    brush_ = fl_rgb_color(192, 192, 192);
     if (!Create()) {
         return -1;
     }
