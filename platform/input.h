@@ -107,7 +107,8 @@ Result InputSetBufferSize(InputDevice* device, uint32_t records);
 Result InputAcquire(InputDevice* device);
 Result InputUnacquire(InputDevice* device);
 void InputDeviceRelease(InputDevice* device);
-// Keyboard: copies the 256-byte key state (0x80 = down).
+// Keyboard: copies the 256-byte key state (0x80 = down). A key that went
+// down since the last read reads as down even when it is up again by now.
 Result InputGetDeviceState(InputDevice* device, uint32_t size, void* data);
 // Mouse: takes at most *count buffered records; *count becomes how many came.
 Result InputGetDeviceData(InputDevice* device, uint32_t recordSize, DeviceObjectData* records,

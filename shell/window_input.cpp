@@ -54,6 +54,55 @@ void PointerToCursor(intptr_t lParam) {
     cursor.fieldY = cursor.y;
 }
 
+// A press is seen by at least one mouse read. A button pressed and let go
+// again before the read that takes in the press stays 1 for that read and
+// goes to 0 at the start of the next one; several presses before one read
+// count as one. A held button changes exactly when its messages say.
+struct ButtonLatch {
+    bool pressed = false;       // a press came since the last read ended
+    bool releaseHeld = false;   // ... and then its release, not shown yet
+    bool releaseNext = false;   // the next read starts by letting go
+};
+ButtonLatch mouseButtonLatch[2];
+
+int32_t& ButtonField(int button) { return button == 0 ? cursor.leftButton : cursor.rightButton; }
+
+void SetButton(int button, bool down) {
+    ButtonLatch& latch = mouseButtonLatch[button];
+    if (down) {
+        ButtonField(button) = 1;
+        latch.pressed = true;
+        latch.releaseHeld = false;
+        latch.releaseNext = false;
+    } else if (latch.pressed) {
+        latch.releaseHeld = true;
+    } else {
+        ButtonField(button) = 0;
+        latch.releaseNext = false;
+    }
+}
+
+// Before a mouse read: the release held back by the last read happens now.
+void BeginMouseRead() {
+    for (int button = 0; button < 2; ++button) {
+        if (mouseButtonLatch[button].releaseNext) {
+            ButtonField(button) = 0;
+            mouseButtonLatch[button].releaseNext = false;
+        }
+    }
+}
+
+// After a mouse read: a release held back in it comes at the next read.
+void EndMouseRead() {
+    for (ButtonLatch& latch : mouseButtonLatch) {
+        if (latch.releaseHeld) {
+            latch.releaseNext = true;
+        }
+        latch.pressed = false;
+        latch.releaseHeld = false;
+    }
+}
+
 void ApplyMouseRecord(const plat::DeviceObjectData& record) {
     int32_t data = static_cast<int32_t>(record.data);
     switch (record.ofs) {
@@ -64,10 +113,10 @@ void ApplyMouseRecord(const plat::DeviceObjectData& record) {
         cursor.y = Clamp(cursor.y + data, cursor.minY, cursor.maxY);
         break;
     case plat::DIMOFS_BUTTON0:
-        cursor.leftButton = (data & 0x80) ? 1 : 0;
+        SetButton(0, (data & 0x80) != 0);
         break;
     case plat::DIMOFS_BUTTON1:
-        cursor.rightButton = (data & 0x80) ? 1 : 0;
+        SetButton(1, (data & 0x80) != 0);
         break;
     default:
         break;
@@ -132,13 +181,13 @@ intptr_t WindowProcedure(plat::Window* window, uint32_t message, uintptr_t wPara
     case plat::WM_LBUTTONDOWN:
     case plat::WM_LBUTTONUP:
         if (pointerMode) {
-            cursor.leftButton = message == plat::WM_LBUTTONDOWN ? 1 : 0;
+            SetButton(0, message == plat::WM_LBUTTONDOWN);
         }
         return 0;
     case plat::WM_RBUTTONDOWN:
     case plat::WM_RBUTTONUP:
         if (pointerMode) {
-            cursor.rightButton = message == plat::WM_RBUTTONDOWN ? 1 : 0;
+            SetButton(1, message == plat::WM_RBUTTONDOWN);
         }
         return 0;
     default:
@@ -290,11 +339,8 @@ void WaitForKeyOrButton() {
 
 // ---- mouse ---------------------------------------------------------------------
 
-void ReadMouse() {
-    PumpMessages();
-    if (cursor.mouseMode == 2 || mouseDevice == nullptr) {
-        return;
-    }
+// Takes in the buffered records of mouse input mode 1.
+static void ReadMouseRecords() {
     for (;;) {
         plat::DeviceObjectData record = {};
         uint32_t count = 1;
@@ -311,8 +357,20 @@ void ReadMouse() {
     }
 }
 
+void ReadMouse() {
+    BeginMouseRead();
+    PumpMessages();
+    if (cursor.mouseMode != 2 && mouseDevice != nullptr) {
+        ReadMouseRecords();
+    }
+    EndMouseRead();
+}
+
 void ResetInputState() {
     gameWindow = nullptr;
+    for (ButtonLatch& latch : mouseButtonLatch) {
+        latch = ButtonLatch{};
+    }
     std::memset(keyState, 0, sizeof keyState);
     inputSystem = nullptr;
     keyboardDevice = nullptr;

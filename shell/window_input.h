@@ -62,6 +62,8 @@ void WaitForKeyOrButton();
 // Drains the window messages, then in mouse input mode 1 the buffered
 // mouse records, and updates the cursor object. A mouse that lost its input
 // (or is not acquired) is acquired again and read on the next call.
+// A button pressed and let go again before one read reads as 1 for that
+// read and as 0 from the next one on, so that no click is lost.
 void ReadMouse();
 
 // Back to the state before start-up (for tests; releases nothing).

@@ -128,6 +128,25 @@ void InputFeeder::ApplyEvent(const ScriptEvent& event) {
         }
         break;
     }
+    case EventKind::Tap:
+        // Press and release both wait for the same read, as a quick click
+        // between two frames does.
+        FeedPointer();
+        if (pointer) {
+            plat::headless::PointerButton(event.a, true);
+            plat::headless::PointerButton(event.a, false);
+        } else {
+            const uint32_t button = event.a == 0 ? plat::DIMOFS_BUTTON0 : plat::DIMOFS_BUTTON1;
+            plat::headless::QueueMouseRecord(button, 0x80);
+            plat::headless::QueueMouseRecord(button, 0);
+        }
+        break;
+    case EventKind::KeyQuick:
+        if (!held_[event.a]) {
+            plat::headless::SetKey(event.a, true);
+            plat::headless::SetKey(event.a, false);
+        }
+        break;
     case EventKind::KeyDown:
         tapped_[event.a] = false;
         SetHeld(event.a, true);

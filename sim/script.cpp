@@ -112,8 +112,8 @@ Script ParseScript(const std::string& text, const std::string& fileName) {
         ScriptEvent event;
         event.frame = frame;
         event.line = lineNumber;
-        if (verb == "mouse" || verb == "click") {
-            expectWords(4, verb == "mouse" ? "F mouse X Y" : "F click X Y");
+        if (verb == "mouse" || verb == "click" || verb == "tap") {
+            expectWords(4, verb == "mouse" ? "F mouse X Y" : verb == "click" ? "F click X Y" : "F tap X Y");
             if (!ParseNumber(w[2], -maxCoordinate, maxCoordinate, &event.a) ||
                 !ParseNumber(w[3], -maxCoordinate, maxCoordinate, &event.b)) {
                 fail("bad position '" + w[2] + " " + w[3] + "'");
@@ -130,6 +130,12 @@ Script ParseScript(const std::string& text, const std::string& fileName) {
                 up.kind = EventKind::Up;
                 up.frame = frame + 1;
                 script.events.push_back(up);
+            } else if (verb == "tap") {
+                ScriptEvent tap = event;
+                tap.kind = EventKind::Tap;
+                tap.a = 0;
+                tap.b = 0;
+                script.events.push_back(tap);
             }
         } else if (verb == "down" || verb == "up") {
             expectWords(3, verb == "down" ? "F down left|right" : "F up left|right");
@@ -139,15 +145,16 @@ Script ParseScript(const std::string& text, const std::string& fileName) {
             event.kind = verb == "down" ? EventKind::Down : EventKind::Up;
             event.a = w[2] == "left" ? 0 : 1;
             script.events.push_back(event);
-        } else if (verb == "keydown" || verb == "keyup" || verb == "key") {
-            expectWords(3, "F key NAME");
+        } else if (verb == "keydown" || verb == "keyup" || verb == "key" || verb == "keytap") {
+            expectWords(3, ("F " + verb + " NAME").c_str());
             event.a = ScriptKeyCode(w[2]);
             if (event.a < 0) {
                 fail("unknown key '" + w[2] + "'");
             }
-            event.kind = verb == "keydown" ? EventKind::KeyDown
-                         : verb == "keyup" ? EventKind::KeyUp
-                                           : EventKind::KeyTap;
+            event.kind = verb == "keydown"  ? EventKind::KeyDown
+                         : verb == "keyup"  ? EventKind::KeyUp
+                         : verb == "keytap" ? EventKind::KeyQuick
+                                            : EventKind::KeyTap;
             script.events.push_back(event);
         } else {
             fail("unknown event '" + verb + "'");

@@ -22,6 +22,8 @@ enum class EventKind {
     KeyDown,   // a: DIK_ key number
     KeyUp,     // a: DIK_ key number
     KeyTap,    // a: DIK_ key number, held for the frame's own keyboard read only
+    Tap,       // a: 0 left, 1 right: pressed and let go before the next read
+    KeyQuick,  // a: DIK_ key number: pressed and let go before the next read
 };
 
 struct ScriptEvent {
@@ -32,7 +34,7 @@ struct ScriptEvent {
 };
 
 // Events sorted by frame, in source order within a frame. A click becomes
-// three events (mouse, down at F, up at F + 1).
+// three events (mouse, down at F, up at F + 1), a tap two (mouse, tap at F).
 struct Script {
     std::vector<ScriptEvent> events;
 };

@@ -162,8 +162,8 @@ TEST_F(WindowInputTest, ReadMouseAppliesBufferedRecordsWithClamping) {
         {"small moves add up", {{plat::DIMOFS_X, 5}, {plat::DIMOFS_X, -2}, {plat::DIMOFS_Y, 9}},
          163, 109, 0, 0},
         {"left button down", {{plat::DIMOFS_BUTTON0, 0x80}}, 160, 100, 1, 0},
-        {"left button down and up", {{plat::DIMOFS_BUTTON0, 0x80}, {plat::DIMOFS_BUTTON0, 0}},
-         160, 100, 0, 0},
+        {"left button down and up: seen by this read", {{plat::DIMOFS_BUTTON0, 0x80}, {plat::DIMOFS_BUTTON0, 0}},
+         160, 100, 1, 0},
         {"right button down", {{plat::DIMOFS_BUTTON1, 0x80}}, 160, 100, 0, 1},
         {"button data without bit 0x80", {{plat::DIMOFS_BUTTON1, 0x7F}}, 160, 100, 0, 0},
         {"wheel and third button change nothing",
@@ -278,6 +278,131 @@ TEST_F(WindowInputTest, PointerButtonsSetTheCursorButtonsInMode2) {
     EXPECT_EQ(cursor.rightButton, 1);
     // Buffered records are not read in this mode.
     EXPECT_EQ(hl::CallCount("InputGetDeviceData"), 0);
+}
+
+// ---- quick clicks and taps ---------------------------------------------------------
+
+// What arrives before one read: 'D' press, 'U' release, of one button.
+struct ReadStep {
+    const char* events;
+    int32_t seen;   // the button after the read
+};
+
+struct TapCase {
+    const char* name;
+    std::vector<ReadStep> reads;
+};
+
+const TapCase kTapCases[] = {
+    {"press and release before one read", {{"DU", 1}, {"", 0}, {"", 0}}},
+    {"press, release, press", {{"DUD", 1}, {"", 1}, {"U", 0}}},
+    {"several presses count as one", {{"DUDUDU", 1}, {"", 0}}},
+    {"held over many reads", {{"D", 1}, {"", 1}, {"", 1}, {"", 1}, {"U", 0}, {"", 0}}},
+    {"held, let go and pressed again", {{"D", 1}, {"UD", 1}, {"", 1}, {"U", 0}}},
+    {"held, then let go, tapped", {{"D", 1}, {"UDU", 1}, {"", 0}}},
+    {"a tap and then a press", {{"DU", 1}, {"D", 1}, {"", 1}, {"U", 0}}},
+    {"two taps in a row", {{"DU", 1}, {"DU", 1}, {"", 0}}},
+};
+
+class QuickInputTest : public WindowInputTest {
+protected:
+    // Sends the events of one read for the left or right button, as buffered
+    // records (mode 1) or pointer messages (mode 2).
+    static void Send(const char* events, int button, bool pointer) {
+        for (const char* e = events; *e; ++e) {
+            const bool down = *e == 'D';
+            if (pointer) {
+                hl::PointerButton(button, down);
+            } else {
+                hl::QueueMouseRecord(button == 0 ? plat::DIMOFS_BUTTON0 : plat::DIMOFS_BUTTON1,
+                                     down ? 0x80 : 0);
+            }
+        }
+    }
+};
+
+TEST_F(QuickInputTest, EveryPressIsSeenByAtLeastOneMouseRead) {
+    for (bool pointer : {false, true}) {
+        for (int button : {0, 1}) {
+            for (const TapCase& c : kTapCases) {
+                SCOPED_TRACE(std::string(c.name) + (pointer ? ", mode 2" : ", mode 1") +
+                             (button == 0 ? ", left" : ", right"));
+                Fresh();
+                ASSERT_EQ(Start("", pointer), 1);
+                for (size_t i = 0; i < c.reads.size(); ++i) {
+                    Send(c.reads[i].events, button, pointer);
+                    ReadMouse();
+                    EXPECT_EQ(button == 0 ? cursor.leftButton : cursor.rightButton, c.reads[i].seen)
+                        << "read " << i + 1;
+                    EXPECT_EQ(button == 0 ? cursor.rightButton : cursor.leftButton, 0);
+                }
+            }
+        }
+    }
+}
+
+// The messages of a tap can be handed out by a pump outside a mouse read
+// (a wait for key release drains the queue); the next read still sees it.
+TEST_F(QuickInputTest, ATapPumpedBeforeTheMouseReadIsStillSeen) {
+    ASSERT_EQ(Start("", true), 1);
+    hl::PointerMove(40, 50);
+    hl::PointerButton(0, true);
+    hl::PointerButton(0, false);
+    WaitForKeyRelease();
+    ReadMouse();
+    EXPECT_EQ(cursor.leftButton, 1);
+    EXPECT_EQ(cursor.x, 40);
+    ReadMouse();
+    EXPECT_EQ(cursor.leftButton, 0);
+}
+
+TEST_F(QuickInputTest, WaitForTheButtonEndsOnceTheTapWasSeen) {
+    for (bool pointer : {false, true}) {
+        SCOPED_TRACE(pointer ? "mode 2" : "mode 1");
+        Fresh();
+        ASSERT_EQ(Start("", pointer), 1);
+        Send("DU", 0, pointer);
+        ReadMouse();
+        ASSERT_EQ(cursor.leftButton, 1);
+        WaitForLeftButtonUp();
+        EXPECT_EQ(cursor.leftButton, 0);
+    }
+}
+
+TEST_F(QuickInputTest, AKeyTappedBetweenTwoReadsIsDownForOneRead) {
+    struct Case {
+        const char* name;
+        std::vector<ReadStep> reads;
+    };
+    const Case cases[] = {
+        {"down and up before one read", {{"DU", 1}, {"", 0}}},
+        {"down, up, down", {{"DUD", 1}, {"", 1}, {"U", 0}}},
+        {"held over many reads", {{"D", 1}, {"", 1}, {"", 1}, {"U", 0}}},
+        {"held, then let go, tapped", {{"D", 1}, {"UDU", 1}, {"", 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        ASSERT_EQ(Start(), 1);
+        for (size_t i = 0; i < c.reads.size(); ++i) {
+            for (const char* e = c.reads[i].events; *e; ++e) {
+                hl::SetKey(plat::DIK_P, *e == 'D');
+            }
+            ASSERT_EQ(ReadKeyboard(), 1);
+            EXPECT_EQ(keyState[plat::DIK_P] != 0, c.reads[i].seen == 1) << "read " << i + 1;
+        }
+    }
+    // A tap followed by a wait for release: the wait sees it once and ends.
+    hl::SetKey(plat::DIK_ESCAPE, true);
+    hl::SetKey(plat::DIK_ESCAPE, false);
+    WaitForKeyRelease();
+    EXPECT_EQ(AnyKeyDown(), 0);
+    // Keys read as up when the focus is lost, a tap not yet read included.
+    hl::SetKey(plat::DIK_S, true);
+    hl::SetKey(plat::DIK_S, false);
+    hl::ReleaseAllKeys();
+    ReadKeyboard();
+    EXPECT_EQ(AnyKeyDown(), 0);
 }
 
 }  // namespace

@@ -277,4 +277,32 @@ TEST_F(SimScenario, DirectionFilterRestrictsSkills) {
     }
 }
 
+// A quick tap (press and release before one read) gives a skill as a click
+// does, and a key tapped between two reads pauses: in both mouse modes.
+TEST_F(SimScenario, QuickTapsGiveSkillsAndPause) {
+    WriteLevel(Level("rect 10 100 949 159\nentrance 80 20 1\n"));
+    sim_test::RunResult plain = Run("", 400);
+    ASSERT_EQ(plain.status, 0) << plain.errors;
+    const size_t f = 300;
+    const Json& c = *CreatureById(plain.trace[f], 1);
+    ASSERT_EQ(c["state"].Int(), walker);
+    std::string at = std::to_string(c["x"].Int()) + " " + std::to_string(c["y"].Int() - 5);
+    for (bool pointer : {false, true}) {
+        SCOPED_TRACE(pointer ? "mouse mode 2" : "mouse mode 1");
+        if (pointer) {
+            std::ofstream(dir_ / "mouse.log");
+        }
+        sim_test::RunResult run = Run(std::to_string(f - 4) + " mouse " + at + "\n" +
+                                          std::to_string(f) + " tap " + at + "\n" +
+                                          std::to_string(f + 20) + " keytap P\n",
+                                      400);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        EXPECT_TRUE((*CreatureById(run.trace[f + 1], 1))["climber"].boolean);
+        EXPECT_EQ(run.dump["stock"][0].Int(), 4);
+        EXPECT_EQ(run.trace[f + 19]["selected"].Int(), 0);
+        EXPECT_EQ(run.trace[f + 21]["selected"].Int(), 8);   // paused
+        EXPECT_EQ(run.dump["selected"].Int(), 8);
+    }
+}
+
 }  // namespace

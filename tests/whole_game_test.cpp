@@ -236,6 +236,33 @@ TEST_F(WholeGame, APassedLevelLeadsToTheNextOneAndEscapeLeavesPreviewAndMenu) {
     EXPECT_FALSE(std::filesystem::exists(dir_ / "error.log"));
 }
 
+// Quick taps, press and release both before one read, take the player
+// through the menu and the level choice to the preview and into the level,
+// in both mouse modes.
+TEST_F(WholeGame, QuickTapsWorkOnEveryScreen) {
+    WriteLevel(QuickLevel("First Walk"), 1);
+    std::string script = ChooseHomeMadeLevel(1);
+    for (size_t at = script.find("click"); at != std::string::npos; at = script.find("click", at)) {
+        script.replace(at, 5, "tap");
+    }
+    for (bool pointer : {true, false}) {
+        SCOPED_TRACE(pointer ? "mouse mode 2" : "mouse mode 1");
+        if (!pointer) {
+            std::filesystem::remove(dir_ / "mouse.log");
+        }
+        std::map<long, std::function<void()>> probes = {
+            {440,
+             [] {
+                 Image want = Expected(nullptr, 0, {{0, 165, "1:First Walk", 0}});
+                 EXPECT_EQ(Differences(Screen(), want, 165, 173, {0, 165, 319, 164}), 0);
+             }},
+            {650, [] { EXPECT_EQ(PreviewHeadingDifferences(0, 1, "First Walk"), 0); }},
+            {900, [] { EXPECT_EQ(flowState, 0); }},
+        };
+        ASSERT_EQ(Play(script, 901, probes), sim::exitRan) << errors;
+    }
+}
+
 TEST_F(WholeGame, PassedLevelsLeadToTheNextUntilOneIsMissingThenTheMenuQuits) {
     // Levels that need nobody saved: ending them with Escape passes them.
     WriteLevel(QuickLevel("Free One", 0), 1);

@@ -12,6 +12,9 @@ namespace {
 
 struct InputState {
     uint8_t keys[256] = {};
+    // Keys that went down since the keyboard state was last read: a key
+    // pressed and let go between two reads still reads as down once.
+    bool pressedSinceRead[256] = {};
     int lostKeyboard = 0;
     int lostMouse = 0;
     bool keyboardUnreadable = false;
@@ -57,10 +60,15 @@ bool TakeLoss(InputDevice* device) {
 namespace detail {
 
 void SetKey(int dik, bool down) {
-    if (dik >= 0 && dik < 256) I().keys[dik] = down ? 0x80 : 0;
+    if (dik < 0 || dik >= 256) return;
+    I().keys[dik] = down ? 0x80 : 0;
+    if (down) I().pressedSinceRead[dik] = true;
 }
 
-void ReleaseAllKeys() { std::memset(I().keys, 0, sizeof I().keys); }
+void ReleaseAllKeys() {
+    std::memset(I().keys, 0, sizeof I().keys);
+    std::memset(I().pressedSinceRead, 0, sizeof I().pressedSinceRead);
+}
 
 const uint8_t* KeyState() { return I().keys; }
 
@@ -188,7 +196,11 @@ Result InputGetDeviceState(InputDevice* device, uint32_t size, void* data) {
     if (!device->acquired) return DIERR_NOTACQUIRED;
     if (TakeLoss(device)) return DIERR_INPUTLOST;
     if (I().keyboardUnreadable) return DIERR_NOTACQUIRED;
-    std::memcpy(data, I().keys, 256);
+    auto* state = static_cast<uint8_t*>(data);
+    for (int dik = 0; dik < 256; ++dik) {
+        state[dik] = I().pressedSinceRead[dik] ? 0x80 : I().keys[dik];
+        I().pressedSinceRead[dik] = false;
+    }
     return DI_OK;
 }
 
