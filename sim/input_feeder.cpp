@@ -2,10 +2,14 @@
 
 #include <algorithm>
 
+#include "creatures/trud_class.h"
+#include "levels/level_state.h"
+#include "levels/level_tables.h"
 #include "platform/headless/headless.h"
 #include "platform/input.h"
 #include "presentation/cursor.h"
 #include "shell/display.h"
+#include "shell/main_flow.h"
 
 namespace sim {
 
@@ -59,11 +63,204 @@ void InputFeeder::EnterFrame(int frame) {
         expectedX_ = cursor.x;
         expectedY_ = cursor.y;
     }
+    RememberCreatures();
+    if (clickUpDue_) {
+        ApplyEvent(ScriptEvent{frame_, EventKind::Up, 0, 0, 0});
+        clickUpDue_ = false;
+    }
+    if (givenLast_ != nullptr) {
+        const ScriptEvent& give = *givenLast_;
+        givenLast_ = nullptr;
+        if (skillStock[give.a] >= stockBefore_) {
+            GiveFails(give, give.frame,
+                      stockBefore_ <= 0 ? "cannot be given the skill: none left"
+                                        : "did not take the skill");
+        }
+    }
     while (next_ < script_.events.size() && script_.events[next_].frame <= frame_) {
         ApplyEvent(script_.events[next_]);
         ++next_;
     }
+    for (size_t i = next_; i < script_.events.size() && script_.events[i].frame <= frame_ + 1; ++i) {
+        if (script_.events[i].kind == EventKind::Give && script_.events[i].frame == frame_ + 1) {
+            PointAtCreature(script_.events[i]);
+        }
+    }
     FeedPointer();
+}
+
+// ---- give -------------------------------------------------------------------------
+
+namespace {
+
+// The game's test of a creature under the cursor, for a cursor at field
+// position (cx, cy).
+bool UnderCursorAt(int cx, int cy, int x, int y) {
+    return cx - 8 <= x && x <= cx + 8 && cy - 6 <= y && y <= cy + 14;
+}
+
+// How far (x, y) lies inside the cursor box at (cx, cy), 0 on its edge.
+int MarginAt(int cx, int cy, int x, int y) {
+    return std::min({x - (cx - 8), cx + 8 - x, y - (cy - 6), cy + 14 - y});
+}
+
+int IndexOfCreature(int number) {
+    for (int i = 0; i < creatureCount; ++i) {
+        if (creatureTable[i] != nullptr && creatureTable[i]->id == number) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+void InputFeeder::RememberCreatures() {
+    if (frame_ == seenFrame_) {
+        return;
+    }
+    seenFrame_ = frame_;
+    seenBefore_ = std::move(seen_);
+    seen_.clear();
+    if (flowState != 0) {
+        seenBefore_.clear();
+        return;
+    }
+    for (int i = 0; i < creatureCount; ++i) {
+        if (creatureTable[i] != nullptr) {
+            seen_[creatureTable[i]->id] = {creatureTable[i]->x, creatureTable[i]->y};
+        }
+    }
+}
+
+void InputFeeder::GiveFails(const ScriptEvent& give, int frame, const std::string& why) const {
+    throw GiveError(script_.fileName + ":" + std::to_string(give.line) + ": frame " +
+                    std::to_string(frame) + ": creature " + std::to_string(give.b) + " " + why);
+}
+
+// Chooses the pointer position for the give at the next frame: creature N
+// under the cursor both where it is now and where it will be after one
+// more frame at its present speed, as deep inside the cursor box as can be,
+// with no other creature under it (or, failing that, none that would win
+// the hover or take the skill first), inside the view and off its scrolling
+// edges.
+void InputFeeder::PointAtCreature(const ScriptEvent& give) {
+    if (flowState != 0) {
+        GiveFails(give, give.frame - 1, "cannot be pointed at: no level is being played");
+    }
+    const int index = IndexOfCreature(give.b);
+    if (index < 0) {
+        GiveFails(give, give.frame - 1,
+                  give.b > releasedCount ? "is not out yet" : "is gone");
+    }
+    struct Seen {
+        int x, y, px, py, state, index;
+    };
+    std::vector<Seen> creatures;
+    for (int i = 0; i < creatureCount; ++i) {
+        const TrudClass* c = creatureTable[i];
+        if (c == nullptr) {
+            continue;
+        }
+        Seen seen{c->x, c->y, c->x, c->y, c->state, i};
+        auto before = seenBefore_.find(c->id);
+        if (before != seenBefore_.end()) {
+            seen.px = 2 * c->x - before->second.first;
+            seen.py = 2 * c->y - before->second.second;
+        }
+        creatures.push_back(seen);
+    }
+    const Seen* target = nullptr;
+    for (const Seen& c : creatures) {
+        if (c.index == index) {
+            target = &c;
+        }
+    }
+    int bestScore = -1, bestX = 0, bestY = 0;
+    bool inView = false;
+    for (int cy = target->py - 14; cy <= target->py + 6; ++cy) {
+        for (int cx = target->px - 8; cx <= target->px + 8; ++cx) {
+            const int sx = cx - scrollX;
+            if (sx < 1 || sx > 318 || cy < 0 || cy > 159) {
+                continue;
+            }
+            if (!UnderCursorAt(cx, cy, target->x, target->y)) {
+                continue;
+            }
+            inView = true;
+            bool alone = true, picked = true;
+            for (const Seen& other : creatures) {
+                if (other.index == index) {
+                    continue;
+                }
+                if (!UnderCursorAt(cx, cy, other.x, other.y) && !UnderCursorAt(cx, cy, other.px, other.py)) {
+                    continue;
+                }
+                alone = false;
+                // The hover goes to the highest state (the highest index
+                // among equals); the click then moves to a lower state.
+                if (other.state > target->state || other.state < target->state ||
+                    other.index > index) {
+                    picked = false;
+                }
+            }
+            if (!picked) {
+                continue;
+            }
+            const int margin = std::min(MarginAt(cx, cy, target->x, target->y),
+                                        MarginAt(cx, cy, target->px, target->py));
+            const int score = (alone ? 1000 : 0) + margin;
+            if (score > bestScore) {
+                bestScore = score;
+                bestX = sx;
+                bestY = cy;
+            }
+        }
+    }
+    if (bestScore < 0) {
+        GiveFails(give, give.frame - 1,
+                  inView ? "cannot be picked: other creatures under the pointer win the hover"
+                         : "is outside the view (scroll x " + std::to_string(scrollX) + ")");
+    }
+    targetX_ = bestX;
+    targetY_ = bestY;
+    pointerMoved_ = false;
+}
+
+// The frame of the give: the last tick's hover choice must have picked the
+// creature, with nothing of a lower state under the cursor that the click
+// would try first; then the skill's key and a click.
+void InputFeeder::GiveSkill(const ScriptEvent& give) {
+    const int index = IndexOfCreature(give.b);
+    if (flowState != 0) {
+        GiveFails(give, give.frame, "cannot be given a skill: no level is being played");
+    }
+    if (index < 0) {
+        GiveFails(give, give.frame, give.b > releasedCount ? "is not out yet" : "is gone");
+    }
+    const int hovered = cursor.hoverCreature;
+    if (hovered != index) {
+        if (hovered < 0 || hovered >= creatureCount || creatureTable[hovered] == nullptr) {
+            GiveFails(give, give.frame, "was not under the pointer after the tick");
+        }
+        GiveFails(give, give.frame,
+                  "was not picked: creature " + std::to_string(creatureTable[hovered]->id) +
+                      " won the hover");
+    }
+    for (int i = 0; i < creatureCount; ++i) {
+        TrudClass* other = creatureTable[i];
+        if (i != index && other != nullptr && other->state < creatureTable[index]->state &&
+            other->IsUnderCursor()) {
+            GiveFails(give, give.frame,
+                      "was not alone: creature " + std::to_string(other->id) +
+                          " under the pointer would be tried first");
+        }
+    }
+    ApplyEvent(ScriptEvent{give.frame, EventKind::KeyTap, plat::DIK_1 + give.a, 0, give.line});
+    ApplyEvent(ScriptEvent{give.frame, EventKind::Down, 0, 0, give.line});
+    clickUpDue_ = true;
+    givenLast_ = &give;
+    stockBefore_ = skillStock[give.a];
 }
 
 void InputFeeder::OnGameInput() {
@@ -146,6 +343,9 @@ void InputFeeder::ApplyEvent(const ScriptEvent& event) {
             plat::headless::SetKey(event.a, true);
             plat::headless::SetKey(event.a, false);
         }
+        break;
+    case EventKind::Give:
+        GiveSkill(event);
         break;
     case EventKind::KeyDown:
         tapped_[event.a] = false;

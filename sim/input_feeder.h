@@ -12,6 +12,10 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
+#include <utility>
+
+#include <string>
 
 #include "sim/script.h"
 
@@ -43,6 +47,13 @@ private:
     void ApplyEvent(const ScriptEvent& event);
     void SetHeld(int dik, bool down);
     void FeedPointer();
+    // `give`: the frame before it points at the creature where the hover
+    // choice of the next tick picks it; its own frame checks that it was
+    // picked, selects the skill and clicks.
+    void RememberCreatures();
+    void PointAtCreature(const ScriptEvent& give);
+    void GiveSkill(const ScriptEvent& give);
+    [[noreturn]] void GiveFails(const ScriptEvent& give, int frame, const std::string& why) const;
 
     const Script& script_;
     size_t next_ = 0;
@@ -56,6 +67,15 @@ private:
     // Where the cursor will be once the records queued this frame are read.
     int expectedX_ = 0, expectedY_ = 0;
     bool held_[256] = {};
+    bool clickUpDue_ = false;   // a give's click lets go at the next frame
+    // The give clicked last frame and its skill's stock before the click:
+    // the stock must have gone down by the next frame.
+    const ScriptEvent* givenLast_ = nullptr;
+    int stockBefore_ = 0;
+    // Creature positions by number at the last two frames (for a guess of
+    // where each will be after the next tick).
+    std::map<int, std::pair<int, int>> seen_, seenBefore_;
+    int seenFrame_ = -1;
     bool tapped_[256] = {};
 };
 

@@ -572,6 +572,10 @@ int RunLevel(const RunOptions& given, std::ostream& out, std::ostream& err) {
         err << ReadWholeFile("error.log") << "\n";
         CleanUp();
         return exitFatal;
+    } catch (const GiveError& error) {
+        err << error.what() << "\n";
+        CleanUp();
+        return exitUsage;
     }
 
     if (!WriteDump(options, frames, ticks, out, err)) {
@@ -611,6 +615,7 @@ int RunWholeGame(const RunOptions& given, std::ostream& out, std::ostream& err) 
     feeder.InstallForGame();
 
     int status = exitRan;
+    bool giveFailed = false;
     {
         ShownFrameWatch watch(&run);
         try {
@@ -622,12 +627,16 @@ int RunWholeGame(const RunOptions& given, std::ostream& out, std::ostream& err) 
         } catch (const ProgramEnd&) {
             err << ReadWholeFile("error.log") << "\n";
             status = exitFatal;
+        } catch (const GiveError& error) {
+            err << error.what() << "\n";
+            status = exitUsage;
+            giveFailed = true;
         }
     }
     if (run.shotFailed) {
         status = status == exitRan ? exitUsage : status;
     }
-    if (status != exitFatal && !WriteDump(options, shownFrames, -1, out, err)) {
+    if (status != exitFatal && !giveFailed && !WriteDump(options, shownFrames, -1, out, err)) {
         status = exitUsage;
     }
     try {

@@ -55,9 +55,21 @@ bool ParseNumber(const std::string& word, long lowest, long highest, int* out) {
 }
 
 constexpr long maxFrame = 100000000;   // far beyond any level's clock
+
+const char* const skillNames[8] = {"climber", "floater", "exploder", "blocker",
+                                   "builder", "basher",  "miner",    "digger"};
 constexpr long maxCoordinate = 100000;
 
 }  // namespace
+
+int ScriptSkillNumber(const std::string& name) {
+    for (int i = 0; i < 8; ++i) {
+        if (name == skillNames[i]) {
+            return i;
+        }
+    }
+    return -1;
+}
 
 int ScriptKeyCode(const std::string& name) {
     for (int i = 0; i < keyNameCount; ++i) {
@@ -70,6 +82,8 @@ int ScriptKeyCode(const std::string& name) {
 
 Script ParseScript(const std::string& text, const std::string& fileName) {
     Script script;
+    script.fileName = fileName;
+    int lastGive = -1;
     std::istringstream in(text);
     std::string line;
     int lineNumber = 0;
@@ -137,6 +151,26 @@ Script ParseScript(const std::string& text, const std::string& fileName) {
                 tap.b = 0;
                 script.events.push_back(tap);
             }
+        } else if (verb == "give") {
+            expectWords(4, "F give SKILL N");
+            event.kind = EventKind::Give;
+            event.a = ScriptSkillNumber(w[2]);
+            if (event.a < 0) {
+                fail("unknown skill '" + w[2] +
+                     "' (climber, floater, exploder, blocker, builder, basher, miner, digger)");
+            }
+            if (!ParseNumber(w[3], 1, 1000000, &event.b)) {
+                fail("bad creature number '" + w[3] + "' (1 is the first one released)");
+            }
+            if (frame < 1) {
+                fail("a give needs the frame before it to point at the creature");
+            }
+            if (lastGive >= 0 && frame - lastGive < 2) {
+                fail("give at frame " + std::to_string(frame) + " comes too soon after the one at frame " +
+                     std::to_string(lastGive) + " (they need two frames each)");
+            }
+            lastGive = frame;
+            script.events.push_back(event);
         } else if (verb == "down" || verb == "up") {
             expectWords(3, verb == "down" ? "F down left|right" : "F up left|right");
             if (w[2] != "left" && w[2] != "right") {

@@ -24,6 +24,7 @@ enum class EventKind {
     KeyTap,    // a: DIK_ key number, held for the frame's own keyboard read only
     Tap,       // a: 0 left, 1 right: pressed and let go before the next read
     KeyQuick,  // a: DIK_ key number: pressed and let go before the next read
+    Give,      // a: skill 0..7, b: creature number (1 = the first released)
 };
 
 struct ScriptEvent {
@@ -37,7 +38,20 @@ struct ScriptEvent {
 // three events (mouse, down at F, up at F + 1), a tap two (mouse, tap at F).
 struct Script {
     std::vector<ScriptEvent> events;
+    std::string fileName;   // for messages
 };
+
+// A `give` that cannot be carried out as the run goes (the creature is not
+// out, is gone, or cannot be picked alone); the message names the file,
+// line, frame and creature.
+class GiveError : public ScriptError {
+public:
+    explicit GiveError(const std::string& message) : ScriptError(message) {}
+};
+
+// The skill number 0..7 of a skill name ("climber" .. "digger"), -1 for
+// any other.
+int ScriptSkillNumber(const std::string& name);
 
 // The DIK_ number of a key name the script may use, -1 for any other.
 int ScriptKeyCode(const std::string& name);

@@ -27,6 +27,13 @@ TEST_F(SimRunner, ScriptErrorsNameFileAndLine) {
         {"x mouse 1 1\n", 1},
         {"-1 key P\n", 1},
         {"2 keydown P extra\n", 1},
+        {"5 give wizard 1\n", 1},
+        {"5 give digger 0\n", 1},
+        {"5 give digger\n", 1},
+        {"0 give digger 1\n", 1},
+        {"5 give digger 1\n6 give digger 2\n", 2},
+        {"5 tap 10\n", 1},
+        {"5 keytap F13\n", 1},
     };
     WriteLevel(sim_test::Level("rect 10 100 949 159\nentrance 80 20 1\n"));
     for (const Case& c : cases) {
@@ -36,6 +43,40 @@ TEST_F(SimRunner, ScriptErrorsNameFileAndLine) {
         EXPECT_NE(run.errors.find("script.txt:" + std::to_string(c.line) + ":"), std::string::npos)
             << run.errors;
         EXPECT_EQ(run.dump.type, Json::Null);
+    }
+}
+
+// `give` points at the N-th creature out and clicks it with the skill; what
+// cannot be done stops the run with status 1 and says why.
+TEST_F(SimRunner, GiveHandsASkillToTheNumberedCreature) {
+    // Three creatures on a long floor; the view starts at the left.
+    WriteLevel(sim_test::Level("rect 10 100 949 159\nentrance 80 20 1\n", 3, 90, "2:00",
+                               "climber 2 floater 1 digger 1"));
+    sim_test::RunResult run = Run("300 give climber 2\n330 give digger 1\n", 400);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.dump["stock"][0].Int(), 1);
+    EXPECT_EQ(run.dump["stock"][7].Int(), 0);
+    EXPECT_TRUE((*sim_test::CreatureById(run.dump, 2))["climber"].boolean);
+    EXPECT_FALSE((*sim_test::CreatureById(run.dump, 1))["climber"].boolean);
+    EXPECT_FALSE((*sim_test::CreatureById(run.dump, 3))["climber"].boolean);
+    EXPECT_EQ((*sim_test::CreatureById(run.trace[331], 1))["state"].Int(), 20);   // digging
+
+    struct Case {
+        const char* script;
+        const char* says;
+    } cases[] = {
+        {"300 give climber 9\n", "script.txt:1: frame 299: creature 9 is not out yet"},
+        {"50 give climber 1\n", "frame 49: creature 1 is not out yet"},
+        {"300 give climber 1\n310 give climber 1\n", "script.txt:2: frame 310: creature 1 did not take the skill"},
+        {"300 give floater 1\n310 give floater 2\n", "frame 310: creature 2 cannot be given the skill: none left"},
+        {"300 give miner 1\n", "creature 1 cannot be given the skill: none left"},
+        {"20 mouse 319 50\n300 give climber 1\n", "creature 1 is outside the view"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        sim_test::RunResult failed = Run(c.script, 400);
+        EXPECT_EQ(failed.status, 1);
+        EXPECT_NE(failed.errors.find(c.says), std::string::npos) << failed.errors;
     }
 }
 
