@@ -1,6 +1,7 @@
 // trudlevel: the level compiler's command line.
 //
-//   trudlevel compile SOURCE.lvl OUTPUT       a HomeMade record (slot from the source)
+//   trudlevel compile SOURCE.lvl OUTPUT       a HomeMade record (slot from the source;
+//                                             for SET/NN_name.lvl slot NN, size against its room)
 //   trudlevel check FILE                      read HomeMade.N or a rated set's file back
 //   trudlevel pack SET OUTPUT INPUT x 30      a rated set (fun, tricky, taxing, mayhem)
 //   trudlevel render INPUT DATA_DIR OUT.png   a picture of the level at twice the size
@@ -54,6 +55,50 @@ int SlotOfRecordName(const std::string& path) {
     return slot >= 1 && slot <= homeMadeSlots ? slot : 0;
 }
 
+// Where a rated set's source belongs: ".../fun/07_name.lvl" is Fun level 7.
+// Category 0 when the path is no rated source.
+struct RatedPlace {
+    int category = 0;
+    int level = 0;
+};
+
+RatedPlace RatedPlaceOf(const std::string& path) {
+    const std::filesystem::path p(path);
+    RatedPlace place;
+    const int category = RatedCategoryNumber(p.parent_path().filename().string());
+    const std::string name = p.filename().string();
+    if (category == 0 || !IsSource(path) || name.size() < 4 || name[2] != '_' ||
+        name[0] < '0' || name[0] > '9' || name[1] < '0' || name[1] > '9') {
+        return place;
+    }
+    const int level = (name[0] - '0') * 10 + (name[1] - '0');
+    if (level < 1 || level > levelsPerBuiltInFile) {
+        return place;
+    }
+    place.category = category;
+    place.level = level;
+    return place;
+}
+
+// The room a rated level has in its set's file, 0 for the last level (any
+// length).
+size_t RoomOf(const RatedPlace& place) {
+    if (place.level >= levelsPerBuiltInFile) return 0;
+    return static_cast<size_t>(LevelOffset(place.category, place.level + 1) -
+                               LevelOffset(place.category, place.level));
+}
+
+// Refuses a rated level's record that does not fit its room.
+void CheckRoom(const std::string& path, const RatedPlace& place, size_t size) {
+    const size_t room = RoomOf(place);
+    if (room != 0 && size > room) {
+        throw LevelError(path + ": the record of " + std::to_string(size) + " bytes is " +
+                         std::to_string(size - room) + " bytes over its room of " +
+                         std::to_string(room) + " bytes (level " + std::to_string(place.level) +
+                         " of its set)");
+    }
+}
+
 // A compiled record of an input, with the category and level to read it as.
 struct Input {
     Bytes record;
@@ -65,7 +110,8 @@ Input LoadInput(const std::string& path) {
     Input input;
     if (IsSource(path)) {
         const LevelDesign design = ReadLevelSource(path);
-        const int slot = design.slot != 0 ? design.slot : 1;
+        const RatedPlace place = RatedPlaceOf(path);
+        const int slot = place.level != 0 ? place.level : design.slot != 0 ? design.slot : 1;
         input.record = CompileHomeMade(design, slot);
         input.level = slot;
         return input;
@@ -81,7 +127,23 @@ Input LoadInput(const std::string& path) {
 int Compile(const std::vector<std::string>& args) {
     if (args.size() != 2) return Usage();
     const LevelDesign design = ReadLevelSource(args[0]);
-    WriteBinaryFile(args[1], CompileHomeMade(design));
+    const RatedPlace place = RatedPlaceOf(args[0]);
+    if (place.category == 0) {
+        WriteBinaryFile(args[1], CompileHomeMade(design));
+        return 0;
+    }
+    // A rated level compiles into a HomeMade record of the slot of its
+    // number, for trying it out; its size must fit its room in the set.
+    const Bytes record = CompileHomeMade(design, place.level);
+    CheckRoom(args[0], place, record.size());
+    WriteBinaryFile(args[1], record);
+    const size_t room = RoomOf(place);
+    if (room != 0) {
+        std::printf("%s: %zu bytes of %zu (%zu to spare)\n", args[0].c_str(), record.size(), room,
+                    room - record.size());
+    } else {
+        std::printf("%s: %zu bytes (the last level: any length)\n", args[0].c_str(), record.size());
+    }
     return 0;
 }
 
@@ -129,6 +191,10 @@ int Pack(const std::vector<std::string>& args) {
     std::vector<Bytes> records;
     for (size_t i = 2; i < args.size(); ++i) {
         records.push_back(LoadInput(args[i]).record);
+        RatedPlace place{category, static_cast<int>(i - 1)};
+        if (place.level <= levelsPerBuiltInFile) {
+            CheckRoom(args[i], place, records.back().size());
+        }
     }
     WriteBinaryFile(args[1], PackRatedSet(category, records));
     return 0;
