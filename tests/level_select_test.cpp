@@ -12,6 +12,7 @@
 
 #include "levels/category_menu.h"
 #include "levels/level_choice.h"
+#include "levels/level_file.h"
 #include "levels/level_state.h"
 #include "levels/slot_info.h"
 #include "platform/headless/music_headless.h"
@@ -123,6 +124,23 @@ std::vector<uint8_t> PanelLine(const std::string& line) {
     ClearSurface(5);
     text.DrawString(0, 5, panelSurface, line.c_str(), 0);
     return Rows(panelSurface, 0, 19);
+}
+
+// Map pixels of the panel that differ from the record's stored map (four
+// planes of 24 x 20 bytes).
+int MapMismatches(const std::string& record) {
+    const hl::Frame panel = hl::CaptureSurface(panelSurface);
+    const size_t map = MapOffsetOf(record);
+    int mismatches = 0;
+    for (int plane = 0; plane < 4; ++plane) {
+        for (int row = 0; row < 20; ++row) {
+            for (int i = 0; i < 24; ++i) {
+                const uint8_t stored = record.at(map + plane * 480 + row * 24 + i);
+                mismatches += panel.pixels[(20 + row) * 320 + 4 * i + plane] != stored;
+            }
+        }
+    }
+    return mismatches;
 }
 
 bool MapAreaEmpty() {
@@ -384,18 +402,8 @@ TEST_F(LevelSelectTest, SlotInfoShowsNumberTitleAndMap) {
     ShowSlotInfo(4);
 
     EXPECT_EQ(Rows(panelSurface, 0, 19), line);
+    EXPECT_EQ(MapMismatches(record), 0);
     const hl::Frame panel = hl::CaptureSurface(panelSurface);
-    const size_t map = MapOffsetOf(record);
-    int mismatches = 0;
-    for (int plane = 0; plane < 4; ++plane) {
-        for (int row = 0; row < 20; ++row) {
-            for (int i = 0; i < 24; ++i) {
-                const uint8_t stored = record.at(map + plane * 480 + row * 24 + i);
-                mismatches += panel.pixels[(20 + row) * 320 + 4 * i + plane] != stored;
-            }
-        }
-    }
-    EXPECT_EQ(mismatches, 0);
     for (int y = 20; y < 40; ++y) {  // right of the map stays clear
         EXPECT_EQ(panel.pixels[y * 320 + 96], 6);
         EXPECT_EQ(panel.pixels[y * 320 + 319], 6);
@@ -414,6 +422,7 @@ TEST_F(LevelSelectTest, AnEmptySlotShowsItsNumberOnly) {
               hl::CaptureSurface(panelSurface).pixels);
 
     // A built-in set without its file: every number is an empty slot.
+    std::filesystem::remove("Tricky.bin");
     currentCategory = 2;
     const std::vector<uint8_t> builtIn = PanelLine("17:Empty Slot");
     ShowSlotInfo(17);
@@ -502,6 +511,35 @@ TEST_F(LevelSelectTest, ABuiltInRecordAtItsOffsetShowsItsTitle) {
     ShowSlotInfo(2);
     EXPECT_EQ(Rows(panelSurface, 0, 19), line);
     EXPECT_FALSE(MapAreaEmpty());
+}
+
+// Every level of the shipped rated sets shows its number, title and map in
+// the level choice's panel.
+TEST_F(LevelSelectTest, EveryShippedRatedLevelShowsItsTitleAndMap) {
+    const char* const files[] = {"Fun.bin", "Tricky.bin", "Taxing.bin", "Mayhem.bin"};
+    int shown = 0;
+    for (int category = 1; category <= 4; ++category) {
+        if (!FileExists(files[category - 1])) {
+            continue;
+        }
+        const std::string file = ReadFile(files[category - 1]);
+        currentCategory = static_cast<int8_t>(category);
+        for (int level = 1; level <= 30; ++level) {
+            SCOPED_TRACE(std::string(files[category - 1]) + " level " + std::to_string(level));
+            const std::string record = file.substr(static_cast<size_t>(LevelOffset(category, level)));
+            ASSERT_GT(record.size(), 40u);
+            EXPECT_EQ(record[8], level);
+            const std::vector<uint8_t> line = PanelLine(std::to_string(level) + ":" + TitleOf(record));
+            ShowSlotInfo(level);
+            EXPECT_EQ(Rows(panelSurface, 0, 19), line);
+            EXPECT_EQ(MapMismatches(record), 0);
+            EXPECT_FALSE(MapAreaEmpty());
+            ++shown;
+        }
+    }
+    if (shown == 0) {
+        GTEST_SKIP() << "no rated set is built yet";
+    }
 }
 
 }  // namespace

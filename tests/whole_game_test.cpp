@@ -108,7 +108,7 @@ plat::Rect PointerBox(int x, int y) { return {x - 10, y - 10, x + 10, y + 10}; }
 // ---- runs -------------------------------------------------------------------------
 
 class WholeGame : public sim_test::SimTest {
-protected:
+public:
     void SetUp() override {
         SimTest::SetUp();
         std::ofstream(dir_ / "mouse.log");
@@ -127,6 +127,9 @@ protected:
         std::filesystem::remove(options.dumpFile);
         probed_.clear();
         options.onShown = [&](long frame) {
+            if (watch) {
+                watch(frame);
+            }
             auto it = probes.find(frame);
             if (it != probes.end()) {
                 SCOPED_TRACE("probe at frame " + std::to_string(frame));
@@ -147,6 +150,8 @@ protected:
     sim_test::Json dump;
     std::string errors;
     std::vector<long> probed_;
+    // Called once every frame has been shown, before the probes.
+    std::function<void(long frame)> watch;
 };
 
 // The results picture for the level just played, with its verdict.
@@ -310,6 +315,7 @@ TEST_F(WholeGame, AFailedLevelIsPlayedAgainThroughItsPreview) {
 }
 
 TEST_F(WholeGame, AMissingBuiltInFileShowsEmptySlotsAndGoesBackToTheMenu) {
+    std::filesystem::remove(dir_ / "Fun.bin");
     std::ostringstream s;
     s << "150 click " << funX << " " << funY << "\n"
       << "420 mouse " << GridX(1, 7) << " " << GridY(1, 7) << "\n"
@@ -391,6 +397,96 @@ TEST_F(WholeGame, PassingTheLastMayhemLevelShowsTheEndScreenThenTheMenu) {
     // Back on the menu the category and level stay where they were.
     EXPECT_EQ(dump["category"].Int(), 4);
     EXPECT_EQ(dump["level"].Int(), 30);
+}
+
+// ---- the shipped rated sets -------------------------------------------------------------
+
+// A level's solution (a script of play frames) moved to start at `first`,
+// the shown frame of its first frame of play.
+std::string ShiftedScript(const std::string& script, long first) {
+    std::istringstream in(script);
+    std::ostringstream out;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        long frame = 0;
+        std::string rest;
+        if (line.empty() || line[0] == '#' || !(words >> frame)) {
+            continue;
+        }
+        std::getline(words, rest);
+        out << first + frame << rest << "\n";
+    }
+    return out.str();
+}
+
+std::filesystem::path RatedSource(const char* set, int level, const char* extension) {
+    const std::filesystem::path dir = std::filesystem::path(TRUDGEL_SOURCE_DIR) / "content" / "levels" / set;
+    char prefix[8];
+    std::snprintf(prefix, sizeof prefix, "%02d_", level);
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) == 0 && entry.path().extension() == extension) {
+            return entry.path();
+        }
+    }
+    return {};
+}
+
+// From the menu into a shipped rated level, played by its solution, through
+// its results to what comes next; `after` checks the screen that follows
+// (at 500 frames after the results were clicked away).
+void PlaysThroughToTheNext(WholeGame& game, int category, const char* set, int menuX, int menuY,
+                           int level, const std::function<void()>& after) {
+    const std::string solution = sim_test::ReadText(RatedSource(set, level, ".solution"));
+    std::ostringstream menu;
+    menu << "150 mouse " << menuX << " " << menuY << "\n"
+         << "200 click " << menuX << " " << menuY << "\n"
+         << "420 mouse " << GridX(category, level) << " " << GridY(category, level) << "\n"
+         << "450 click " << GridX(category, level) << " " << GridY(category, level) << "\n"
+         << "700 click 160 100\n";
+    // Where play starts and where the level is over, found by running the
+    // same input first (the runs are deterministic).
+    long first = -1, over = -1;
+    game.watch = [&](long frame) {
+        if (first < 0 && flowState == 0) {
+            first = frame;
+        } else if (first >= 0 && over < 0 && flowState != 0) {
+            over = frame;
+        }
+    };
+    ASSERT_EQ(game.Play(menu.str(), 1200), sim::exitRan) << game.errors;
+    ASSERT_GT(first, 0) << "the level never started";
+    const std::string played = menu.str() + ShiftedScript(solution, first);
+    const long start = first;
+    first = over = -1;
+    ASSERT_EQ(game.Play(played, start + 60000), sim::exitRan) << game.errors;
+    ASSERT_EQ(first, start);
+    ASSERT_GT(over, first) << "the level did not end";
+    game.watch = nullptr;
+
+    std::ostringstream rest;
+    rest << over + 300 << " click 160 100\n"      // the results
+         << over + 650 << " key ESCAPE\n"         // back to the menu
+         << over + 900 << " key ESCAPE\n";        // and out
+    std::map<long, std::function<void()>> probes = {
+        {over + 250, [] { EXPECT_GE(savedCount, numberToSave); }},
+        {over + 600, after},
+    };
+    ASSERT_EQ(game.Play(played + rest.str(), over + 2000, probes), sim::exitRan) << game.errors;
+    EXPECT_EQ(quitFlag, 1);
+}
+
+TEST_F(WholeGame, PassingTheShippedFunLevel30LeadsToTrickyLevel1) {
+    if (!std::filesystem::exists(dir_ / "Fun.bin") || !std::filesystem::exists(dir_ / "Tricky.bin")) {
+        GTEST_SKIP() << "the Fun and Tricky sets are not both built";
+    }
+    const std::string title =
+        content::ReadLevelSource(RatedSource("tricky", 1, ".lvl").string()).title;
+    PlaysThroughToTheNext(*this, CATEGORY_FUN, "fun", funX, funY, 30, [&] {
+        EXPECT_EQ(currentCategory, CATEGORY_TRICKY);
+        EXPECT_EQ(currentLevel, 1);
+        EXPECT_EQ(PreviewHeadingDifferences(CATEGORY_TRICKY, 1, title), 0);
+    });
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 //   trudlevel pack SET OUTPUT INPUT x 30      a rated set (fun, tricky, taxing, mayhem)
 //   trudlevel render INPUT DATA_DIR OUT.png   a picture of the level at twice the size
 //   trudlevel trace INPUT                     where unskilled creatures from each entrance end
+//   trudlevel sheet OUT.png DATA_DIR INPUT... a contact sheet: each level's field, numbered
 //
 // INPUT is a level source (*.lvl) or a compiled HomeMade record. Errors go
 // to stderr as "file:line: message" and the exit code is 1.
@@ -18,6 +19,7 @@
 #include "content/tools/lib/level_compiler.h"
 #include "content/tools/lib/level_render.h"
 #include "content/tools/lib/level_walk.h"
+#include "content/tools/lib/preview.h"
 
 using namespace content;
 
@@ -31,6 +33,7 @@ int Usage() {
         "  trudlevel pack SET OUTPUT INPUT...     (SET fun|tricky|taxing|mayhem, 30 inputs)\n"
         "  trudlevel render INPUT DATA_DIR OUTPUT.png\n"
         "  trudlevel trace INPUT\n"
+        "  trudlevel sheet OUTPUT.png DATA_DIR INPUT...   (a contact sheet of levels)\n"
         "INPUT is a level source (.lvl) or a compiled HomeMade record.\n",
         stderr);
     return 2;
@@ -211,6 +214,58 @@ int Render(const std::vector<std::string>& args) {
     return 0;
 }
 
+// A contact sheet of a rated set: every level's field at its own size (the
+// render's field halved), two to a row, each with its number above it.
+int Sheet(const std::vector<std::string>& args) {
+    if (args.size() < 3) return Usage();
+    const std::string& out = args[0];
+    const std::string& dataDir = args[1];
+    constexpr int columns = 2, gap = 8, label = 16;
+    constexpr int cellW = levelFieldWidth, cellH = levelFieldHeight;
+    const int count = static_cast<int>(args.size()) - 2;
+    const int rows = (count + columns - 1) / columns;
+    const int width = columns * cellW + (columns + 1) * gap;
+    const int height = rows * (cellH + label + gap) + gap;
+    std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3, 40);
+    for (int i = 0; i < count; ++i) {
+        const std::string& path = args[i + 2];
+        const Input input = LoadInput(path);
+        const plat::headless::Frame frame =
+            RenderLevel(input.record, input.category, input.level, dataDir, path);
+        const int left = gap + (i % columns) * (cellW + gap);
+        const int top = gap + (i / columns) * (cellH + label + gap);
+        // The number: a small 8-bit strip in white on the sheet's grey.
+        plat::headless::Frame number;
+        number.width = 60;
+        number.height = label;
+        number.pixels.assign(static_cast<size_t>(number.width) * number.height, 0);
+        number.palette[0] = {40, 40, 40, 0};
+        number.palette[1] = {255, 255, 255, 0};
+        number.palette[2] = {0, 0, 0, 0};
+        DrawDigits(number, 2, 2, std::to_string(input.level), 2, 1, 2);
+        for (int y = 0; y < number.height; ++y) {
+            for (int x = 0; x < number.width; ++x) {
+                const auto& e = number.palette[number.pixels[static_cast<size_t>(y) * number.width + x]];
+                uint8_t* to = &rgb[(static_cast<size_t>(top + y) * width + left + x) * 3];
+                to[0] = e.red, to[1] = e.green, to[2] = e.blue;
+            }
+        }
+        for (int y = 0; y < cellH; ++y) {
+            for (int x = 0; x < cellW; ++x) {
+                const int sx = x * renderScale, sy = y * renderScale;
+                if (sx >= frame.width || sy >= frame.height) continue;
+                const auto& e = frame.palette[frame.pixels[static_cast<size_t>(sy) * frame.width + sx]];
+                uint8_t* to = &rgb[(static_cast<size_t>(top + label + y) * width + left + x) * 3];
+                to[0] = e.red, to[1] = e.green, to[2] = e.blue;
+            }
+        }
+    }
+    if (!plat::headless::WriteRgbPng(width, height, rgb, out)) {
+        throw LevelError(out + ": cannot write the PNG");
+    }
+    return 0;
+}
+
 int Trace(const std::vector<std::string>& args) {
     if (args.size() != 1) return Usage();
     const Input input = LoadInput(args[0]);
@@ -231,6 +286,7 @@ int main(int argc, char** argv) {
         if (command == "compile") return Compile(args);
         if (command == "check") return Check(args);
         if (command == "pack") return Pack(args);
+        if (command == "sheet") return Sheet(args);
         if (command == "render") return Render(args);
         if (command == "trace") return Trace(args);
     } catch (const LevelError& e) {

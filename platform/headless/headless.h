@@ -102,5 +102,7 @@ Frame CaptureScreen();
 Frame CaptureSurface(Surface* surface);
 // Writes an 8-bit frame as an RGB PNG; false on failure.
 bool WritePng(const Frame& frame, const std::string& path);
+// Writes width x height pixels of red, green, blue bytes as an RGB PNG.
+bool WriteRgbPng(int width, int height, const std::vector<uint8_t>& rgb, const std::string& path);
 
 }  // namespace plat::headless
