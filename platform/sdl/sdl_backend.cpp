@@ -1,15 +1,18 @@
-// The SDL2 back end: one full-screen window showing the 8-bit primary
-// surface through its palette, scaled by the largest whole factor that fits
-// the desktop and centred on black; keyboard, relative mouse and absolute
-// pointer input; the millisecond clock.
+// The SDL2 back end: one window showing the 8-bit primary surface through
+// its palette, scaled by the largest whole factor that fits the window and
+// centred on black; keyboard, relative mouse and absolute pointer input; the
+// millisecond clock.
 //
-// TRUDGEL_WINDOWED=1 in the environment gives an ordinary window instead of
-// the full-screen one (handy while developing).
+// The window covers the desktop; Alt+Enter or F11 turns it into an ordinary
+// resizable window of twice the picture's size and back. Those key presses
+// are the back end's own: the game never sees them. TRUDGEL_WINDOWED=1 in
+// the environment starts in the ordinary window.
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "platform/clock.h"
@@ -44,6 +47,9 @@ struct SdlState {
     bool drainEnded = true;         // the last peek found no message left
     bool pumping = false;
     bool leftDown = false, rightDown = false, middleDown = false;
+    // Keys whose press switched the window: their repeats and their release
+    // stay away from the game too.
+    bool keptBack[SDL_NUM_SCANCODES] = {};
 };
 
 SdlState& S() {
@@ -64,6 +70,9 @@ bool EnsureInit() {
     if (s.initialised) return true;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SCALING, "0");
+    // The full-screen window stays up when another window takes the focus
+    // (Alt+Tab): the game goes on running behind it.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) return false;
     std::atexit(QuitAtExit);
     const char* windowed = std::getenv("TRUDGEL_WINDOWED");
@@ -233,6 +242,7 @@ void Button(uint8_t button, bool down, int wx, int wy) {
 void FocusLost() {
     SdlState& s = S();
     detail::ReleaseAllKeys();
+    std::fill(std::begin(s.keptBack), std::end(s.keptBack), false);
     int x = 0, y = 0;
     SDL_GetMouseState(&x, &y);
     if (s.leftDown) Button(SDL_BUTTON_LEFT, false, x, y);
@@ -259,6 +269,98 @@ void UseRelativeMouse() {
     SDL_ShowCursor(SDL_DISABLE);
 }
 
+// The largest whole factor for a w x h picture in the given area, 0 if none.
+int FitFactor(int w, int h, int areaW, int areaH) { return std::min(areaW / w, areaH / h); }
+
+// Room left for the window's title bar when it is laid out on the desktop.
+constexpr int kTitleRoom = 40;
+
+// Sizes the ordinary window for a picture of w x h: twice its size, or the
+// largest whole factor that fits the usable desktop if twice is too big
+// (but at least once), centred on its display.
+void SizeOrdinaryWindow(int w, int h) {
+    SdlState& s = S();
+    if (s.window == nullptr || w <= 0 || h <= 0) return;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(DisplayIndex(), &usable) != 0) usable = SDL_Rect{0, 0, 2 * w, 2 * h};
+    const int k = std::clamp(FitFactor(w, h, usable.w, usable.h - kTitleRoom), 1, 2);
+    SDL_SetWindowSize(s.window, w * k, h * k);
+    SDL_SetWindowPosition(s.window, SDL_WINDOWPOS_CENTERED_DISPLAY(DisplayIndex()),
+                          SDL_WINDOWPOS_CENTERED_DISPLAY(DisplayIndex()));
+}
+
+// The size of the picture the window shows: the display mode's, or before
+// one is set the size the game asked for, or the smallest mode's.
+void PictureSize(int* w, int* h) {
+    SdlState& s = S();
+    *w = 320;
+    *h = 200;
+    if (s.modeW > 0 && s.modeH > 0) {
+        *w = s.modeW;
+        *h = s.modeH;
+    } else if (s.gameWindow && s.gameWindow->width > 0 && s.gameWindow->height > 0) {
+        *w = s.gameWindow->width;
+        *h = s.gameWindow->height;
+    }
+}
+
+// Full screen on the desktop to an ordinary window, or back. Nothing of
+// the game's own state changes; the pointer's mode follows the window's.
+void SwitchWindow() {
+    SdlState& s = S();
+    if (s.window == nullptr) return;
+    if (s.windowed) {
+        // Laid over the whole display first: without a window manager to
+        // carry out the full-screen request the window would keep its size
+        // while SDL draws for the display's.
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(DisplayIndex(), &bounds) == 0) {
+            SDL_SetWindowPosition(s.window, bounds.x, bounds.y);
+            SDL_SetWindowSize(s.window, bounds.w, bounds.h);
+        }
+        if (SDL_SetWindowFullscreen(s.window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            int w = 0, h = 0;
+            PictureSize(&w, &h);
+            SizeOrdinaryWindow(w, h);
+            return;
+        }
+        s.windowed = false;
+    } else {
+        if (SDL_SetWindowFullscreen(s.window, 0) != 0) return;
+        s.windowed = true;
+        int w = 0, h = 0;
+        PictureSize(&w, &h);
+        SizeOrdinaryWindow(w, h);
+    }
+    if (SDL_GetKeyboardFocus() == s.window) SyncRelativeMouse();
+    Present();
+}
+
+// Alt+Enter (either Enter) or F11.
+bool SwitchesWindow(const SDL_KeyboardEvent& key) {
+    const SDL_Scancode code = key.keysym.scancode;
+    if (code == SDL_SCANCODE_F11) return true;
+    return (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) &&
+           (key.keysym.mod & KMOD_ALT) != 0;
+}
+
+// True when the key event is the window switch's, and so not the game's.
+bool TakeSwitchKey(const SDL_KeyboardEvent& key) {
+    SdlState& s = S();
+    const SDL_Scancode code = key.keysym.scancode;
+    if (code < 0 || code >= SDL_NUM_SCANCODES) return false;
+    if (key.type == SDL_KEYUP) {
+        const bool kept = s.keptBack[code];
+        s.keptBack[code] = false;
+        return kept;
+    }
+    if (s.keptBack[code]) return true;  // held down: its repeats
+    if (key.repeat || !SwitchesWindow(key)) return false;
+    s.keptBack[code] = true;
+    SwitchWindow();
+    return true;
+}
+
 void ProcessEvents() {
     SdlState& s = S();
     if (!s.initialised || s.pumping) return;
@@ -283,6 +385,7 @@ void ProcessEvents() {
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
+                if (TakeSwitchKey(e.key)) break;
                 if (int dik = KeyNumber(e.key.keysym.scancode))
                     detail::SetKey(dik, e.type == SDL_KEYDOWN);
                 break;
@@ -323,9 +426,6 @@ void DropWindow() {
     s.textureW = s.textureH = 0;
 }
 
-// The largest whole factor for a w x h picture in the given area, 0 if none.
-int FitFactor(int w, int h, int areaW, int areaH) { return std::min(areaW / w, areaH / h); }
-
 }  // namespace
 
 // ---- back end ----------------------------------------------------------------------
@@ -338,7 +438,7 @@ bool CreateWindow(Window* window) {
     if (s.window == nullptr) {
         SDL_DisplayMode desktop{};
         if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) return false;
-        uint32_t flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
+        uint32_t flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
         int w = desktop.w, h = desktop.h;
         if (s.windowed) {
             w = 640;
@@ -371,13 +471,9 @@ void ShowWindow(Window* window) {
 }
 
 void ResizeWindow(Window* window, int width, int height) {
-    SdlState& s = S();
-    if (s.window == nullptr || !s.windowed) return;
-    SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(DisplayIndex(), &usable) != 0) usable = SDL_Rect{0, 0, width, height};
-    int k = std::max(1, FitFactor(width, height, usable.w, usable.h - 40));
-    SDL_SetWindowSize(s.window, width * k, height * k);
-    SDL_SetWindowPosition(s.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    // Full screen keeps covering the desktop; the size counts again when
+    // the player switches to the ordinary window.
+    if (S().windowed) SizeOrdinaryWindow(width, height);
 }
 
 void DestroyWindow(Window* window) {
