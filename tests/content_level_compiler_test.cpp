@@ -554,7 +554,7 @@ TEST(WalkTraceTest, FallsStepsWallsAndEnds) {
         // Released at (100, 20): ground at row 96 is a fall of 75, row 97 of 76.
         {"75 pixels and walks between walls", "rect 0 96 300 100\nrect 0 0 5 100\nrect 300 0 305 100\n",
          "", WalkEnd::Wanders, 75},
-        {"76 pixels splat", "rect 0 97 959 100\n", "", WalkEnd::Splatted, -1},
+        {"76 pixels splat, the fall reported", "rect 0 97 959 100\n", "", WalkEnd::Splatted, 76},
         {"exit", "rect 0 60 959 100\n", "exit 200 26\n", WalkEnd::Saved, 39},
         {"inactive exit", "rect 0 60 400 100\n", "exit 200 26 inactive\n", WalkEnd::FellOut, 39},
         {"water", "rect 0 60 200 100\n", "water 201 60\n", WalkEnd::Drowned, 39},

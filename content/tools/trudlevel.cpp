@@ -66,7 +66,7 @@ struct RatedPlace {
 };
 
 RatedPlace RatedPlaceOf(const std::string& path) {
-    const std::filesystem::path p(path);
+    const std::filesystem::path p = std::filesystem::absolute(path);
     RatedPlace place;
     const int category = RatedCategoryNumber(p.parent_path().filename().string());
     const std::string name = p.filename().string();

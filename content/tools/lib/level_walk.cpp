@@ -41,9 +41,9 @@ public:
                 if (y > 170) return Finish(t, WalkEnd::FellOut, x, y);
                 if (t.ticks > tickLimit) return Finish(t, WalkEnd::Wanders, x, y);
             }
-            if (fallen > 75) return Finish(t, WalkEnd::Splatted, x, y);
             if (t.firstDrop < 0) t.firstDrop = fallen;
             t.longestDrop = std::max(t.longestDrop, fallen);
+            if (fallen > 75) return Finish(t, WalkEnd::Splatted, x, y);
 
             // Walking, one move every fourth tick, until it drops again.
             bool dropped = false;
