@@ -13,6 +13,51 @@
 
 namespace sim {
 
+namespace {
+
+// The game's test of a creature under the cursor, for a cursor at field
+// position (cx, cy).
+bool UnderCursorAt(int cx, int cy, int x, int y) {
+    return cx - 8 <= x && x <= cx + 8 && cy - 6 <= y && y <= cy + 14;
+}
+
+// How far (x, y) lies inside the cursor box at (cx, cy), 0 on its edge.
+int MarginAt(int cx, int cy, int x, int y) {
+    return std::min({x - (cx - 8), cx + 8 - x, y - (cy - 6), cy + 14 - y});
+}
+
+int IndexOfCreature(int number) {
+    for (int i = 0; i < creatureCount; ++i) {
+        if (creatureTable[i] != nullptr && creatureTable[i]->id == number) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// Whether creature N shows the skill it was given: the flag of a climber or
+// floater, the fuse of an exploder, the state of the other five.
+bool HasTheSkill(const ScriptEvent& give) {
+    const int index = IndexOfCreature(give.b);
+    if (index < 0) {
+        return false;
+    }
+    const TrudClass* c = creatureTable[index];
+    switch (give.a) {
+    case 0: return (c->flags & CREATURE_CLIMBER) != 0;
+    case 1: return (c->flags & CREATURE_FLOATER) != 0;
+    case 2: return c->fuse > 0 || c->state == STATE_SCREAMER || c->state == STATE_EXPLODER;
+    case 3: return c->state == STATE_BLOCKER;
+    case 4: return c->state == STATE_BUILDER;
+    case 5: return c->state == STATE_BASHER;
+    case 6: return c->state == STATE_MINER;
+    default: return c->state == STATE_DIGGER;
+    }
+}
+
+
+}  // namespace
+
 InputFeeder::InputFeeder(const Script& script) : script_(script) {}
 
 InputFeeder::~InputFeeder() {
@@ -76,6 +121,10 @@ void InputFeeder::EnterFrame(int frame) {
                       stockBefore_ <= 0 ? "cannot be given the skill: none left"
                                         : "did not take the skill");
         }
+        if (!HasTheSkill(give)) {
+            GiveFails(give, give.frame,
+                      "refused the skill and another creature under the pointer took it");
+        }
     }
     while (next_ < script_.events.size() && script_.events[next_].frame <= frame_) {
         ApplyEvent(script_.events[next_]);
@@ -91,29 +140,6 @@ void InputFeeder::EnterFrame(int frame) {
 
 // ---- give -------------------------------------------------------------------------
 
-namespace {
-
-// The game's test of a creature under the cursor, for a cursor at field
-// position (cx, cy).
-bool UnderCursorAt(int cx, int cy, int x, int y) {
-    return cx - 8 <= x && x <= cx + 8 && cy - 6 <= y && y <= cy + 14;
-}
-
-// How far (x, y) lies inside the cursor box at (cx, cy), 0 on its edge.
-int MarginAt(int cx, int cy, int x, int y) {
-    return std::min({x - (cx - 8), cx + 8 - x, y - (cy - 6), cy + 14 - y});
-}
-
-int IndexOfCreature(int number) {
-    for (int i = 0; i < creatureCount; ++i) {
-        if (creatureTable[i] != nullptr && creatureTable[i]->id == number) {
-            return i;
-        }
-    }
-    return -1;
-}
-
-}  // namespace
 
 void InputFeeder::RememberCreatures() {
     if (frame_ == seenFrame_) {

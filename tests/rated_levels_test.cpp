@@ -25,7 +25,7 @@ struct RatedSet {
 };
 
 const RatedSet kSets[] = {
-    {1, "fun", "Fun.bin", 1, -1, -1},
+    {1, "fun", "Fun.bin", 0, -1, -1},
     {2, "tricky", "Tricky.bin", 2, 2, -1},
     {3, "taxing", "Taxing.bin", 3, 1, -1},
     {4, "mayhem", "Mayhem.bin", 3, 1, 3},
