@@ -578,6 +578,11 @@ int RunLevel(const RunOptions& given, std::ostream& out, std::ostream& err) {
         return exitUsage;
     }
 
+    for (const auto& [frame, file] : shots) {
+        if (frame >= frames) {
+            err << file << ": not written: the level ended after " << frames << " frames\n";
+        }
+    }
     if (!WriteDump(options, frames, ticks, out, err)) {
         status = exitUsage;
     }
