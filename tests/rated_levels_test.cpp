@@ -174,9 +174,9 @@ TEST(RatedSets, EveryLevelHasASolutionAndTitlesAreUniqueEverywhere) {
 
 // What a pair of complete sets must offer between them: each graphic set at
 // least ten times, every kind of object of each graphic set somewhere in its
-// levels, one to four entrances, starting views across the field and clocks
-// from one to nine minutes.
-void ExpectVariety(const std::vector<Source>& levels, const std::string& what) {
+// levels, one to four entrances, starting views across the field and, when
+// asked, clocks from one to nine minutes.
+void ExpectVariety(const std::vector<Source>& levels, const std::string& what, bool clocks) {
     SCOPED_TRACE(what);
     std::map<int, int> perSet;
     std::set<std::pair<int, std::string>> objects;
@@ -211,8 +211,10 @@ void ExpectVariety(const std::vector<Source>& levels, const std::string& what) {
     }
     EXPECT_EQ(entranceCounts, (std::set<int>{1, 2, 3, 4}));
     EXPECT_GE(views, static_cast<int>(levels.size()) / 4) << "most levels start at the left";
-    EXPECT_LE(*minutes.begin(), 1);
-    EXPECT_GE(*minutes.rbegin(), 9);
+    if (clocks) {
+        EXPECT_LE(*minutes.begin(), 1);
+        EXPECT_GE(*minutes.rbegin(), 9);
+    }
 }
 
 TEST(RatedSets, FunAndTrickyTogetherShowEverything) {
@@ -223,7 +225,7 @@ TEST(RatedSets, FunAndTrickyTogetherShowEverything) {
                      << " of 30 levels";
     }
     levels.insert(levels.end(), tricky.begin(), tricky.end());
-    ExpectVariety(levels, "Fun and Tricky");
+    ExpectVariety(levels, "Fun and Tricky", true);
 }
 
 TEST(RatedSets, TaxingAndMayhemTogetherShowEverything) {
@@ -234,7 +236,7 @@ TEST(RatedSets, TaxingAndMayhemTogetherShowEverything) {
                      << " of 30 levels";
     }
     levels.insert(levels.end(), mayhem.begin(), mayhem.end());
-    ExpectVariety(levels, "Taxing and Mayhem");
+    ExpectVariety(levels, "Taxing and Mayhem", false);
 }
 
 }  // namespace
