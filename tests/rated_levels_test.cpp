@@ -2,6 +2,7 @@
 // its recorded solution and with no input at all, the rules each set keeps
 // for its stocks and save counts, and what the sets hold together.
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -217,26 +218,25 @@ void ExpectVariety(const std::vector<Source>& levels, const std::string& what, b
     }
 }
 
-TEST(RatedSets, FunAndTrickyTogetherShowEverything) {
-    std::vector<Source> levels = SourcesIn(LevelSourceDir() / "fun");
-    std::vector<Source> tricky = SourcesIn(LevelSourceDir() / "tricky");
-    if (levels.size() != 30 || tricky.size() != 30) {
-        GTEST_SKIP() << "Fun has " << levels.size() << " and Tricky " << tricky.size()
-                     << " of 30 levels";
+// Each pair of sets once both are complete: Fun with Tricky (clocks from one
+// to nine minutes too), Taxing with Mayhem.
+TEST(RatedSets, EachPairOfSetsShowsEverything) {
+    struct Pair {
+        const char* first;
+        const char* second;
+        bool clocks;
+    };
+    for (const Pair& pair : {Pair{"fun", "tricky", true}, Pair{"taxing", "mayhem", false}}) {
+        std::vector<Source> levels = SourcesIn(LevelSourceDir() / pair.first);
+        const std::vector<Source> second = SourcesIn(LevelSourceDir() / pair.second);
+        if (levels.size() != 30 || second.size() != 30) {
+            std::printf("%s has %zu and %s %zu of 30 levels: not checked yet\n", pair.first,
+                        levels.size(), pair.second, second.size());
+            continue;
+        }
+        levels.insert(levels.end(), second.begin(), second.end());
+        ExpectVariety(levels, std::string(pair.first) + " and " + pair.second, pair.clocks);
     }
-    levels.insert(levels.end(), tricky.begin(), tricky.end());
-    ExpectVariety(levels, "Fun and Tricky", true);
-}
-
-TEST(RatedSets, TaxingAndMayhemTogetherShowEverything) {
-    std::vector<Source> levels = SourcesIn(LevelSourceDir() / "taxing");
-    std::vector<Source> mayhem = SourcesIn(LevelSourceDir() / "mayhem");
-    if (levels.size() != 30 || mayhem.size() != 30) {
-        GTEST_SKIP() << "Taxing has " << levels.size() << " and Mayhem " << mayhem.size()
-                     << " of 30 levels";
-    }
-    levels.insert(levels.end(), mayhem.begin(), mayhem.end());
-    ExpectVariety(levels, "Taxing and Mayhem", false);
 }
 
 }  // namespace

@@ -18,6 +18,22 @@ constexpr int walker = 31, faller = 32, splatter = 30, whipper = 28, floater = 2
 
 class SimScenario : public sim_test::SimTest {
 protected:
+    // On a long flat floor the one creature is walking right at frame 300:
+    // a pointer position 5 pixels above its feet.
+    std::string WalkerAtFrame300() {
+        WriteLevel(Level("rect 10 100 949 159\nentrance 80 20 1\n"));
+        sim_test::RunResult plain = Run("", 400);
+        EXPECT_EQ(plain.status, 0) << plain.errors;
+        if (plain.trace.size() <= 300 || CreatureById(plain.trace[300], 1) == nullptr) {
+            ADD_FAILURE() << "no creature at frame 300";
+            return "0 0";
+        }
+        const Json& c = *CreatureById(plain.trace[300], 1);
+        EXPECT_EQ(c["state"].Int(), walker);
+        EXPECT_TRUE(c["right"].boolean);
+        return std::to_string(c["x"].Int()) + " " + std::to_string(c["y"].Int() - 5);
+    }
+
     // The first trace entry from `from` on where the creature is in `state`;
     // the trace size when there is none.
     size_t FirstFrameIn(const std::vector<Json>& trace, long long id, long long state,
@@ -256,14 +272,8 @@ TEST_F(SimScenario, SkillGoesToTheLowerStateUnderTheCursor) {
 
 // Holding an arrow key lets only creatures facing that way take a skill.
 TEST_F(SimScenario, DirectionFilterRestrictsSkills) {
-    WriteLevel(Level("rect 10 100 949 159\nentrance 80 20 1\n"));
-    sim_test::RunResult plain = Run("", 400);
-    ASSERT_EQ(plain.status, 0) << plain.errors;
     const size_t f = 300;
-    const Json& c = *CreatureById(plain.trace[f], 1);
-    ASSERT_EQ(c["state"].Int(), walker);
-    ASSERT_TRUE(c["right"].boolean);
-    std::string at = std::to_string(c["x"].Int()) + " " + std::to_string(c["y"].Int() - 5);
+    const std::string at = WalkerAtFrame300();
     for (const auto& [key, given] : {std::pair{"LEFT", false}, std::pair{"RIGHT", true}}) {
         SCOPED_TRACE(key);
         std::string frame = std::to_string(f);
@@ -280,13 +290,8 @@ TEST_F(SimScenario, DirectionFilterRestrictsSkills) {
 // A quick tap (press and release before one read) gives a skill as a click
 // does, and a key tapped between two reads pauses: in both mouse modes.
 TEST_F(SimScenario, QuickTapsGiveSkillsAndPause) {
-    WriteLevel(Level("rect 10 100 949 159\nentrance 80 20 1\n"));
-    sim_test::RunResult plain = Run("", 400);
-    ASSERT_EQ(plain.status, 0) << plain.errors;
     const size_t f = 300;
-    const Json& c = *CreatureById(plain.trace[f], 1);
-    ASSERT_EQ(c["state"].Int(), walker);
-    std::string at = std::to_string(c["x"].Int()) + " " + std::to_string(c["y"].Int() - 5);
+    const std::string at = WalkerAtFrame300();
     for (bool pointer : {false, true}) {
         SCOPED_TRACE(pointer ? "mouse mode 2" : "mouse mode 1");
         if (pointer) {
