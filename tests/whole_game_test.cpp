@@ -423,6 +423,9 @@ std::filesystem::path RatedSource(const char* set, int level, const char* extens
     const std::filesystem::path dir = std::filesystem::path(TRUDGEL_SOURCE_DIR) / "content" / "levels" / set;
     char prefix[8];
     std::snprintf(prefix, sizeof prefix, "%02d_", level);
+    if (!std::filesystem::is_directory(dir)) {
+        return {};
+    }
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         const std::string name = entry.path().filename().string();
         if (name.rfind(prefix, 0) == 0 && entry.path().extension() == extension) {
@@ -486,6 +489,52 @@ TEST_F(WholeGame, PassingTheShippedFunLevel30LeadsToTrickyLevel1) {
         EXPECT_EQ(currentCategory, CATEGORY_TRICKY);
         EXPECT_EQ(currentLevel, 1);
         EXPECT_EQ(PreviewHeadingDifferences(CATEGORY_TRICKY, 1, title), 0);
+    });
+}
+
+TEST_F(WholeGame, PassingTheShippedTrickyAndTaxingLevel30LeadsToTheNextSet) {
+    struct Step {
+        int category;
+        const char* set;
+        int menuX, menuY;
+        const char* next;
+        const char* nextFile;
+    };
+    const Step steps[] = {
+        {CATEGORY_TRICKY, "tricky", 230, 70, "taxing", "Taxing.bin"},
+        {CATEGORY_TAXING, "taxing", taxingX, taxingY, "mayhem", "Mayhem.bin"},
+    };
+    int played = 0;
+    for (const Step& step : steps) {
+        if (!std::filesystem::exists(dir_ / step.nextFile) ||
+            RatedSource(step.set, 30, ".solution").empty()) {
+            continue;
+        }
+        SCOPED_TRACE(step.set);
+        const std::string title = content::ReadLevelSource(RatedSource(step.next, 1, ".lvl").string()).title;
+        const int next = step.category + 1;
+        PlaysThroughToTheNext(*this, step.category, step.set, step.menuX, step.menuY, 30, [&] {
+            EXPECT_EQ(currentCategory, next);
+            EXPECT_EQ(currentLevel, 1);
+            EXPECT_EQ(PreviewHeadingDifferences(next, 1, title), 0);
+        });
+        ++played;
+    }
+    if (played == 0) {
+        GTEST_SKIP() << "the Taxing and Mayhem sets are not built yet";
+    }
+}
+
+TEST_F(WholeGame, PassingTheShippedMayhemLevel30ShowsTheEndScreenThenTheMenu) {
+    if (!std::filesystem::exists(dir_ / "Mayhem.bin")) {
+        GTEST_SKIP() << "the Mayhem set is not built yet";
+    }
+    PlaysThroughToTheNext(*this, CATEGORY_MAYHEM, "mayhem", mayhemX, mayhemY, 30, [] {
+        EXPECT_EQ(Differences(Screen(), Expected("wscreens.d3a", 2, {})), 0);
+        const MusicSlot slot = MusicTrackSlot(17);
+        EXPECT_EQ(sim_test::ReadText("temp.mid"),
+                  sim_test::ReadText("Music.bin").substr(slot.offset, slot.length));
+        EXPECT_EQ(musicState, 2);
     });
 }
 
