@@ -123,7 +123,8 @@ void InputFeeder::EnterFrame(int frame) {
         }
         if (!HasTheSkill(give)) {
             GiveFails(give, give.frame,
-                      "refused the skill and another creature under the pointer took it");
+                      "does not show the skill a frame later: another creature under the "
+                      "pointer took it, or it gave up at once (a digger on steel)");
         }
     }
     while (next_ < script_.events.size() && script_.events[next_].frame <= frame_) {
