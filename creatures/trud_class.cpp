@@ -129,12 +129,7 @@ void TrudClass::Draw() {
     }
 }
 
-int TrudClass::IsUnderCursor() {
-    return cursor.fieldX - 8 <= x && x <= cursor.fieldX + 8 && cursor.fieldY - 6 <= y &&
-                   y <= cursor.fieldY + 14
-               ? 1
-               : 0;
-}
+int TrudClass::IsUnderCursor() { return InCursorBox(cursor.fieldX, cursor.fieldY, x, y) ? 1 : 0; }
 
 namespace {
 

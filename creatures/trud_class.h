@@ -71,6 +71,12 @@ public:
     int32_t id;
 };
 
+// Whether a creature at (x, y) is under a cursor at field position
+// (fieldX, fieldY): the box IsUnderCursor tests.
+inline bool InCursorBox(int fieldX, int fieldY, int x, int y) {
+    return fieldX - 8 <= x && x <= fieldX + 8 && fieldY - 6 <= y && y <= fieldY + 14;
+}
+
 // The probes read the surface whose lock is in lockRecord (shell/display.h).
 int Probe(int x, int y);
 uint8_t ReadPixel(int x, int y);        // 6 outside the field

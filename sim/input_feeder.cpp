@@ -15,12 +15,6 @@ namespace sim {
 
 namespace {
 
-// The game's test of a creature under the cursor, for a cursor at field
-// position (cx, cy).
-bool UnderCursorAt(int cx, int cy, int x, int y) {
-    return cx - 8 <= x && x <= cx + 8 && cy - 6 <= y && y <= cy + 14;
-}
-
 // How far (x, y) lies inside the cursor box at (cx, cy), 0 on its edge.
 int MarginAt(int cx, int cy, int x, int y) {
     return std::min({x - (cx - 8), cx + 8 - x, y - (cy - 6), cy + 14 - y});
@@ -211,7 +205,7 @@ void InputFeeder::PointAtCreature(const ScriptEvent& give) {
             if (sx < 1 || sx > 318 || cy < 0 || cy > 159) {
                 continue;
             }
-            if (!UnderCursorAt(cx, cy, target->x, target->y)) {
+            if (!InCursorBox(cx, cy, target->x, target->y)) {
                 continue;
             }
             inView = true;
@@ -220,7 +214,7 @@ void InputFeeder::PointAtCreature(const ScriptEvent& give) {
                 if (other.index == index) {
                     continue;
                 }
-                if (!UnderCursorAt(cx, cy, other.x, other.y) && !UnderCursorAt(cx, cy, other.px, other.py)) {
+                if (!InCursorBox(cx, cy, other.x, other.y) && !InCursorBox(cx, cy, other.px, other.py)) {
                     continue;
                 }
                 alone = false;

@@ -6,6 +6,17 @@
 add_executable(trudlevel ${CMAKE_CURRENT_SOURCE_DIR}/tools/trudlevel.cpp)
 target_link_libraries(trudlevel PRIVATE trudgel_content)
 
+# A picture of one level (a source or a compiled record) for the previews.
+macro(trudgel_render_level input output comment)
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND trudlevel render ${input} ${TRUDGEL_DATA_DIR} ${output}
+    DEPENDS trudlevel ${input} ${GRAPHICS_DATA_FILES}
+    COMMENT "${comment}"
+    VERBATIM)
+  list(APPEND LEVEL_PREVIEW_FILES ${output})
+endmacro()
+
 set(TRUDGEL_LEVEL_SOURCE_DIR ${CMAKE_CURRENT_SOURCE_DIR}/levels)
 file(GLOB LEVEL_SOURCES CONFIGURE_DEPENDS ${TRUDGEL_LEVEL_SOURCE_DIR}/homemade_*.lvl)
 
@@ -27,14 +38,8 @@ foreach(source ${LEVEL_SOURCES})
   list(APPEND LEVEL_DATA_FILES ${record})
 
   if(TARGET trudgel_graphics)
-    set(render ${TRUDGEL_PREVIEW_DIR}/level_homemade_${slot}.png)
-    add_custom_command(
-      OUTPUT ${render}
-      COMMAND trudlevel render ${record} ${TRUDGEL_DATA_DIR} ${render}
-      DEPENDS trudlevel ${record} ${GRAPHICS_DATA_FILES}
-      COMMENT "Rendering level ${source_name}"
-      VERBATIM)
-    list(APPEND LEVEL_PREVIEW_FILES ${render})
+    trudgel_render_level(${record} ${TRUDGEL_PREVIEW_DIR}/level_homemade_${slot}.png
+                         "Rendering level ${source_name}")
   endif()
 endforeach()
 
@@ -94,14 +99,8 @@ foreach(set_pair "fun;Fun" "tricky;Tricky" "taxing;Taxing" "mayhem;Mayhem")
     set(level 0)
     foreach(source ${ordered})
       math(EXPR level "${level} + 1")
-      set(render ${TRUDGEL_PREVIEW_DIR}/level_${set_dir}_${level}.png)
-      add_custom_command(
-        OUTPUT ${render}
-        COMMAND trudlevel render ${source} ${TRUDGEL_DATA_DIR} ${render}
-        DEPENDS trudlevel ${source} ${GRAPHICS_DATA_FILES}
-        COMMENT "Rendering ${set_name} level ${level}"
-        VERBATIM)
-      list(APPEND LEVEL_PREVIEW_FILES ${render})
+      trudgel_render_level(${source} ${TRUDGEL_PREVIEW_DIR}/level_${set_dir}_${level}.png
+                           "Rendering ${set_name} level ${level}")
     endforeach()
     set(sheet ${TRUDGEL_PREVIEW_DIR}/sheet_${set_dir}.png)
     add_custom_command(
